@@ -1,8 +1,10 @@
 #pragma once
 
 #include "catalogue/Genres.h"
+#include "catalogue/Rom.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -12,26 +14,39 @@ namespace quarvel {
 
 class StringList;
 
-// The category table: machine short name to category, built from a category list of
-// "[Category]" sections each followed by one machine name per line.
+// The category table: machine short name to category. It is built from a category list in
+// one of two formats: the sectioned one ("[Category]" lines each followed by one machine
+// name per line, the format of the built-in list) or catver.ini (a "[Category]" section of
+// "name=Main / Sub" lines). Every build empties the table and the names first.
 class CategoryTable {
 public:
-    // Inflates the zlib-compressed list and rebuilds the table; the distinct category names
-    // are added to names (a sorted list that ignores duplicates), which is emptied first.
-    // Throws the compression library's error when the data does not inflate.
+    // Inflates the zlib-compressed sectioned list and builds from it. Throws the compression
+    // library's error, leaving table and names as they were, when the data does not inflate.
     void Build(QByteArray compressedList, StringList& names);
+
+    // Builds from the lines text (see TextLines) of a sectioned list; the distinct category
+    // names are added to names (a sorted list that ignores duplicates).
+    void BuildFromSections(QByteArrayView linesText, StringList& names);
+
+    // Builds from the lines text of a catver.ini: entries of its [Category] section in file
+    // order, the categories named by the values. Other sections and ";" comments are ignored.
+    void BuildFromCatver(QByteArrayView linesText, StringList& names);
 
     // The category of the first element whose machine name equals name, ignoring ASCII
     // letter case; empty when there is none.
     QString FindCategory(const QString& name) const;
 
+    // Gives every machine its category from this table (empty where the table has none).
+    void AssignCategories(RomTable& roms) const;
+
     const std::vector<Genres>& GenreList() const { return genreList_; }
 
 private:
+    void Clear(StringList& names);
     void AddMachine(const QString& category, QString romName);
 
     std::vector<Genres> genreList_;
-    QHash<QString, qsizetype> firstIndexByFoldedName_;
+    QHash<QString, qsizetype> firstIndexPlusOneByFoldedName_;
 };
 
 } // namespace quarvel
