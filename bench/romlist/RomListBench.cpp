@@ -92,9 +92,10 @@ quarvel::RomTable ImportedTable(const QString& listXml, const quarvel::CategoryT
     quarvel::RomTable filtered;
     quarvel::StringList clones;
     quarvel::StringList originals;
+    quarvel::bench::LastLineLog log;
     NoProgress progress;
     quarvel::NoEventPump pump;
-    quarvel::MachineListImport::Parse(lines, categories, {roms, filtered, clones, originals}, progress, pump);
+    quarvel::MachineListImport::Parse(lines, categories, {roms, filtered, clones, originals}, {log, progress, pump});
     return roms;
 }
 

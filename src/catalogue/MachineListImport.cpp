@@ -3,10 +3,13 @@
 #include "catalogue/CategoryTable.h"
 #include "markup/TLibXML2.h"
 #include "reporting/EventPump.h"
+#include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
 #include "util/InPlaceText.h"
+#include "util/Paths.h"
 #include "util/Stopwatch.h"
 #include "util/StringList.h"
+#include "util/TextFunctions.h"
 #include "util/TextLines.h"
 #include "util/XmlEntities.h"
 
@@ -30,53 +33,68 @@ void FillRecord(Rom& rom, const TLibXML2& scanner, quint32 node, const CategoryT
     rom.Category = categories.FindCategory(rom.RomFile);
 }
 
+// A machine whose name cannot be its archive's file name is left out of every table, so that no
+// file action, count or list ever sees it.
+void LogSkippedMachine(const QString& name, LogSink& log)
+{
+    log.AppendLine(QStringLiteral("Skipped machine \"%1\": its name is not a file name").arg(LogSafeText(name)));
+}
+
 void FillTables(const TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                ProgressSink& progress, EventPump& pump)
+                ImportReporting reporting)
 {
     const quint32 count = scanner.Nodes();
 
     tables.RomList.resize(count);
     tables.FilteredRoms.resize(count);
-    progress.SetMaximum(static_cast<int>(count));
+    reporting.progress.SetMaximum(static_cast<int>(count));
+    std::size_t kept = 0;
     for (quint32 i = 1; i <= count; ++i) {
         if (i % PumpInterval == 0) {
-            progress.SetPosition(static_cast<int>(i));
-            pump.ProcessEvents();
+            reporting.progress.SetPosition(static_cast<int>(i));
+            reporting.pump.ProcessEvents();
         }
-        Rom& rom = tables.RomList[i - 1];
+        Rom& rom = tables.RomList[kept];
         FillRecord(rom, scanner, i, categories);
+        if (!IsArchiveBaseName(rom.RomFile)) {
+            LogSkippedMachine(rom.RomFile, reporting.log);
+            continue;
+        }
         (rom.IsClone ? tables.CloneNames : tables.OriginalNames).Add(rom.RomFile);
-        tables.FilteredRoms[i - 1] = rom;
+        tables.FilteredRoms[kept] = rom;
+        ++kept;
     }
+    tables.RomList.resize(kept);
+    tables.FilteredRoms.resize(kept);
 }
 
 std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                         ProgressSink& progress, EventPump& pump)
+                         ImportReporting reporting)
 {
     tables.CloneNames.Clear();
     tables.OriginalNames.Clear();
     const Stopwatch stopwatch;
     scanner.SetMainNode(QStringLiteral("machine"), true);
-    FillTables(scanner, categories, tables, progress, pump);
+    FillTables(scanner, categories, tables, reporting);
     return stopwatch.ElapsedMs();
 }
 
 } // namespace
 
 std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryTable& categories,
-                                      MachineTables tables, ProgressSink& progress, EventPump& pump)
+                                      MachineTables tables, ImportReporting reporting)
 {
     TLibXML2 scanner;
     scanner.AssignLines(xmlLines);
-    return ScanAndFill(scanner, categories, tables, progress, pump);
+    return ScanAndFill(scanner, categories, tables, reporting);
 }
 
 std::int64_t MachineListImport::Parse(const InPlaceText& xmlText, const CategoryTable& categories,
-                                      MachineTables tables, ProgressSink& progress, EventPump& pump)
+                                      MachineTables tables, ImportReporting reporting)
 {
     TLibXML2 scanner;
     scanner.AssignInPlace(xmlText);
-    return ScanAndFill(scanner, categories, tables, progress, pump);
+    return ScanAndFill(scanner, categories, tables, reporting);
 }
 
 QString MachineListImport::SummaryLine(qsizetype originals, qsizetype clones, std::int64_t parseMs)

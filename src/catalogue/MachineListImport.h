@@ -11,6 +11,7 @@ namespace quarvel {
 class CategoryTable;
 class EventPump;
 class InPlaceText;
+class LogSink;
 class ProgressSink;
 class StringList;
 class TextLines;
@@ -23,17 +24,25 @@ struct MachineTables {
     StringList& OriginalNames;
 };
 
+// Where an import reports: the log names each machine it leaves out.
+struct ImportReporting {
+    LogSink& log;
+    ProgressSink& progress;
+    EventPump& pump;
+};
+
 // Turns the text of a MAME machine list into the machine tables: one record per "machine"
 // element with its short name, description, year, manufacturer, clone flag and category.
 class MachineListImport {
 public:
     // Fills the tables from the list's text and returns the parse time in whole milliseconds.
     // Records at indexes that existed before keep their archive state until the next match.
+    // A machine whose name is not a file name (see IsArchiveBaseName) is left out, with a log line.
     static std::int64_t Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
-                              ProgressSink& progress, EventPump& pump);
+                              ImportReporting reporting);
     // The same records from a list read in place.
     static std::int64_t Parse(const InPlaceText& xmlText, const CategoryTable& categories, MachineTables tables,
-                              ProgressSink& progress, EventPump& pump);
+                              ImportReporting reporting);
 
     // The log line that sums up an import.
     static QString SummaryLine(qsizetype originals, qsizetype clones, std::int64_t parseMs);

@@ -68,7 +68,7 @@ bool Session::LoadRomList()
     xmlText_.ReloadIfCutShort();
     const std::int64_t parseMs = MachineListImport::Parse(
         xmlText_, categories_, MachineTables{romList_, filteredRoms_, cloneNames_, originalNames_},
-        reporting_.progress, reporting_.pump);
+        {reporting_.log, reporting_.progress, reporting_.pump});
     MatchRomFiles();
     reporting_.log.AppendLine(MachineListImport::SummaryLine(originalNames_.Count(), cloneNames_.Count(), parseMs));
     listImported_ = true;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quarvel {
 
 QChar PathDelimiter()
@@ -55,6 +57,20 @@ QString ExtractFilePath(const QString& path)
 QString DecodeName(std::string_view name)
 {
     return QString::fromUtf8(QByteArrayView(name.data(), qsizetype(name.size())));
+}
+
+bool IsArchiveBaseName(QStringView name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    const bool oneComponent = std::none_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7F || u == u'/' || u == u'\\' || u == u':';
+    });
+    // A UTF-16 unit takes one to three bytes in UTF-8: only names in between need converting.
+    const qsizetype room = MaxFileNameBytes - 1 - MaxArchiveExtensionBytes;
+    const bool fits = name.size() * 3 <= room || (name.size() <= room && name.toUtf8().size() <= room);
+    return oneComponent && fits;
 }
 
 bool FolderExists(const QString& path)

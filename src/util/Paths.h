@@ -24,6 +24,17 @@ QString ExtractFilePath(const QString& path);
 // UTF-8 on this platform.
 QString DecodeName(std::string_view name);
 
+// Longest file name, in UTF-8 bytes, that the file systems we meet accept.
+constexpr qsizetype MaxFileNameBytes = 255;
+// The archive extensions, "7z" and "zip", without their dot.
+constexpr qsizetype MaxArchiveExtensionBytes = 3;
+
+// True when name + "." + an archive extension is one entry of a folder and nothing else: not empty, not
+// "." or "..", no path delimiter of any platform, no control character (NUL included), and
+// short enough for a file name. A machine list is untrusted input: a name that fails this
+// would reach outside the folders the user chose, or cut the path short at a NUL.
+bool IsArchiveBaseName(QStringView name);
+
 // True when the path names an existing folder (a link counts when its target is one).
 bool FolderExists(const QString& path);
 // True when the folder part of the path exists and the path names an existing non-folder entry.

@@ -19,6 +19,23 @@ QString LowerAscii(const QString& text)
     return folded;
 }
 
+QString LogSafeText(QStringView text, qsizetype maxChars)
+{
+    const QStringView shown = text.left(maxChars);
+    QString safe;
+    safe.reserve(shown.size());
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
+            safe += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    if (shown.size() < text.size())
+        safe += QStringLiteral("...");
+    return safe;
+}
+
 bool IsAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

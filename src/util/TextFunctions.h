@@ -33,6 +33,9 @@ void DeleteFirst(QString& s, const QString& marker);
 // Removes every occurrence of c; with ignoreCase both ASCII cases of c go.
 QString StripChar(const QString& text, QChar c, bool ignoreCase);
 
+// The text as one log or output line can show it: every control character (line breaks and
+// NUL included) written as \xNN, and a text longer than maxChars cut there with "...".
+QString LogSafeText(QStringView text, qsizetype maxChars = 256);
 
 // Bytes in the system's 8-bit text encoding: UTF-8 when they are valid UTF-8, else Latin-1,
 // so any byte sequence gives a text and the ASCII range reads the same either way.

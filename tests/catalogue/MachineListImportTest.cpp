@@ -27,7 +27,7 @@ struct ImportFixture {
     {
         lines.SetText(listText);
         return MachineListImport::Parse(lines, categories, MachineTables{romList, filteredRoms, clones, originals},
-                                        progress, pump);
+                                        {log, progress, pump});
     }
 
     TextLines lines;
@@ -36,6 +36,7 @@ struct ImportFixture {
     RomTable filteredRoms;
     StringList clones;
     StringList originals;
+    test::RecordingLog log;
     RecordingProgress progress;
     CountingPump pump;
 };
@@ -149,11 +150,12 @@ ImportedTables ImportFile(const QString& path)
     CategoryTable categories;
     StringList names;
     categories.Build(test::Compress("[Maze]\r\nab\r\n"), names);
+    test::RecordingLog log;
     RecordingProgress progress;
     CountingPump pump;
     MachineListImport::Parse(text, categories,
                              MachineTables{tables.romList, tables.filteredRoms, tables.clones, tables.originals},
-                             progress, pump);
+                             {log, progress, pump});
     return tables;
 }
 

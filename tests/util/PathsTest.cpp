@@ -30,6 +30,21 @@ TEST(Paths, ExtensionIsTakenAfterTheLastDelimiterOnly)
     EXPECT_EQ(ExtractFileName(QStringLiteral("/games/mame")), QStringLiteral("mame"));
 }
 
+TEST(Paths, ArchiveBaseNameIsOneFileNameWithRoomForItsExtension)
+{
+    const QString e = QString(QChar(0xE9));
+    EXPECT_TRUE(IsArchiveBaseName(u"pacman"));
+    EXPECT_TRUE(IsArchiveBaseName(u"...a"));
+    EXPECT_TRUE(IsArchiveBaseName(QString(251, u'n')));
+    EXPECT_FALSE(IsArchiveBaseName(QString(252, u'n')));
+    EXPECT_TRUE(IsArchiveBaseName(e.repeated(125) + u'n'));   // 251 bytes in UTF-8
+    EXPECT_FALSE(IsArchiveBaseName(e.repeated(126)));          // 252 bytes
+    for (const QString& name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                                QStringLiteral("a\\b"), QStringLiteral("c:b"), QStringLiteral("tab\there"),
+                                QStringLiteral("x") + QChar(u'\0'), QStringLiteral("del") + QChar(0x7F)})
+        EXPECT_FALSE(IsArchiveBaseName(name)) << name.toStdString();
+}
+
 TEST(Paths, FolderAndFileTests)
 {
     QTemporaryDir root;

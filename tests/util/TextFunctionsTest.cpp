@@ -37,6 +37,14 @@ TEST(TextFunctions, CutsAtTheFirstMarker)
     EXPECT_EQ(t, QStringLiteral("ab]]>"));
 }
 
+TEST(TextFunctions, LogSafeTextShowsControlCharactersAndCutsLongTexts)
+{
+    EXPECT_EQ(LogSafeText(QStringLiteral("a\nb\r") + QChar(u'\0') + QChar(0x7F) + QChar(0xE9)),
+              QStringLiteral("a\\x0ab\\x0d\\x00\\x7f") + QChar(0xE9));
+    EXPECT_EQ(LogSafeText(u"abcdef", 4), QStringLiteral("abcd..."));
+    EXPECT_EQ(LogSafeText(u"abcd", 4), QStringLiteral("abcd"));
+}
+
 TEST(TextFunctions, StripCharRemovesEveryOccurrence)
 {
     EXPECT_EQ(StripChar(QStringLiteral("[[a]b["), u'[', false), QStringLiteral("a]b"));
