@@ -5,7 +5,7 @@
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
-#include "util/InPlaceText.h"
+#include "util/ListText.h"
 #include "util/Paths.h"
 #include "util/Stopwatch.h"
 #include "util/StringList.h"
@@ -89,7 +89,7 @@ std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryT
     return ScanAndFill(scanner, categories, tables, reporting);
 }
 
-std::int64_t MachineListImport::Parse(const InPlaceText& xmlText, const CategoryTable& categories,
+std::int64_t MachineListImport::Parse(const ListText& xmlText, const CategoryTable& categories,
                                       MachineTables tables, ImportReporting reporting)
 {
     TLibXML2 scanner;

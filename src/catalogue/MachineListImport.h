@@ -10,7 +10,7 @@ namespace quarvel {
 
 class CategoryTable;
 class EventPump;
-class InPlaceText;
+class ListText;
 class LogSink;
 class ProgressSink;
 class StringList;
@@ -41,7 +41,7 @@ public:
     static std::int64_t Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
                               ImportReporting reporting);
     // The same records from a list read in place.
-    static std::int64_t Parse(const InPlaceText& xmlText, const CategoryTable& categories, MachineTables tables,
+    static std::int64_t Parse(const ListText& xmlText, const CategoryTable& categories, MachineTables tables,
                               ImportReporting reporting);
 
     // The log line that sums up an import.

@@ -1,7 +1,7 @@
 #include "markup/TLibXML2.h"
 
 #include "settings/SettingsStore.h"
-#include "util/InPlaceText.h"
+#include "util/ListText.h"
 #include "util/IntegerText.h"
 #include "util/Paths.h"
 #include "reporting/Prompts.h"
@@ -113,6 +113,22 @@ bool ItemAfterTag(QByteArrayView node, qsizetype open, qsizetype tagLength, QByt
     return true;
 }
 
+// At most maxBytes of text, cut before a character rather than inside one.
+QByteArrayView Utf8Prefix(QByteArrayView text, qsizetype maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    qsizetype cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.first(cut);
+}
+
+QByteArrayView FieldBytes(QByteArrayView item)
+{
+    return Utf8Prefix(item, TLibXML2::MaxFieldBytes);
+}
+
 QString WithoutCDataMarkers(QString text)
 {
     DeleteFirst(text, QStringLiteral("<![CDATA["));
@@ -199,7 +215,7 @@ void TLibXML2::SetData(QByteArray utf8)
     lineBreaksAsWritten_ = false;
 }
 
-void TLibXML2::AssignInPlace(const InPlaceText& text)
+void TLibXML2::AssignInPlace(const ListText& text)
 {
     SetData(QByteArray::fromRawData(text.Text().data(), text.Text().size()));
     lineBreaksAsWritten_ = text.LineBreaksAsWritten();
@@ -277,6 +293,15 @@ void TLibXML2::ScanExtended(qsizetype firstEntry)
     }
 }
 
+QByteArrayView TLibXML2::OwnText(quint32 node) const
+{
+    const QByteArrayView text = NodeText(node);
+    if (node >= nodes_)
+        return text;
+    const qsizetype untilNext = qsizetype(nodeLocsStart_[node]) - qsizetype(nodeLocsStart_[node - 1]);
+    return text.first(std::clamp<qsizetype>(untilNext, 0, text.size()));
+}
+
 QByteArrayView TLibXML2::NodeText(quint32 node) const
 {
     if (node < 1 || node > nodes_)
@@ -338,20 +363,18 @@ QString TLibXML2::GetItem(const QString& it) const
 
 QString TLibXML2::GetItemCase(const QString& it) const
 {
-    return ItemCaseIn(nodeData_, it);
+    QByteArrayView item;
+    if (!FindItemCase(nodeData_, u'<' + it + u'>', item))
+        return {};
+    return WithoutCDataMarkers(TextOf(item));
 }
 
 QString TLibXML2::GetItemCaseOf(quint32 node, const QString& it) const
 {
-    return ItemCaseIn(NodeText(node), it);
-}
-
-QString TLibXML2::ItemCaseIn(QByteArrayView node, const QString& it) const
-{
     QByteArrayView item;
-    if (!FindItemCase(node, u'<' + it + u'>', item))
+    if (!FindItemCase(OwnText(node), u'<' + it + u'>', item))
         return {};
-    return WithoutCDataMarkers(TextOf(item));
+    return WithoutCDataMarkers(TextOf(FieldBytes(item)));
 }
 
 qint32 TLibXML2::GetItemInt(const QString& it) const
@@ -361,15 +384,15 @@ qint32 TLibXML2::GetItemInt(const QString& it) const
 
 QString TLibXML2::GetSubItem(const QString& it, const QString& sub) const
 {
-    return SubItemIn(nodeData_, it, sub);
+    return SubItemIn(nodeData_, it, sub, nodeData_.size());
 }
 
 QString TLibXML2::GetSubItemOf(quint32 node, const QString& it, const QString& sub) const
 {
-    return SubItemIn(NodeText(node), it, sub);
+    return SubItemIn(OwnText(node), it, sub, MaxFieldBytes);
 }
 
-QString TLibXML2::SubItemIn(QByteArrayView node, const QString& it, const QString& sub) const
+QString TLibXML2::SubItemIn(QByteArrayView node, const QString& it, const QString& sub, qsizetype maxBytes) const
 {
     const QByteArray open = '<' + it.toUtf8();
     if (FindFolded(node, FoldedAscii(open + ' ')) == NotFound)
@@ -382,7 +405,7 @@ QString TLibXML2::SubItemIn(QByteArrayView node, const QString& it, const QStrin
     const QByteArray marker = ' ' + sub.toUtf8() + "=\"";
     if (FindFolded(tag, FoldedAscii(marker)) == NotFound)
         return {};
-    return TextOf(BeforeFirst(AfterFirst(tag, marker), "\""));
+    return TextOf(Utf8Prefix(BeforeFirst(AfterFirst(tag, marker), "\""), maxBytes));
 }
 
 void TLibXML2::LoadFromFile(const QString& tf)

@@ -10,7 +10,7 @@ namespace quarvel {
 
 class Prompts;
 class SettingsStore;
-class InPlaceText;
+class ListText;
 class StringList;
 class TextLines;
 
@@ -38,7 +38,7 @@ public:
     // The text becomes a view of text, which must outlive the scan and every read. Where its
     // line breaks are as written, the reads give each as CR LF, as over its lines text;
     // NodeData and GetNodeData give them as written.
-    void AssignInPlace(const InPlaceText& text);
+    void AssignInPlace(const ListText& text);
 
     // Records every occurrence of element it. Extended: the opening tag must be followed
     // by one space and a node runs from its "<" to just before its closing tag. Plain: the
@@ -61,8 +61,14 @@ public:
     // The double-quoted value of attribute sub in the first opening tag of element it
     // within NodeData; empty when there is none.
     QString GetSubItem(const QString& it, const QString& sub) const;
+    // The longest text the node reads below give, in UTF-8 bytes: far more than any machine's
+    // field, and it keeps one hostile field of hundreds of megabytes from taking as much again.
+    static constexpr qsizetype MaxFieldBytes = 64 * 1024;
+
     // As LoadNode(node) followed by GetItemCase or GetSubItem, without copying the node:
-    // reading every node of a list of hundreds of megabytes copies it all once more.
+    // reading every node of a list of hundreds of megabytes copies it all once more. They read
+    // the node's own text only, up to the start of the next node, so that nested nodes are not
+    // read once for each node around them, and give at most MaxFieldBytes of a text.
     QString GetItemCaseOf(quint32 node, const QString& it) const;
     QString GetSubItemOf(quint32 node, const QString& it, const QString& sub) const;
 
@@ -98,10 +104,10 @@ private:
     void ScanPlain(qsizetype firstEntry);
     void ScanExtended(qsizetype firstEntry);
     QByteArrayView NodeText(quint32 node) const;
+    QByteArrayView OwnText(quint32 node) const;
     bool FindItem(const QString& tag, QByteArrayView& item) const;
     bool FindItemCase(QByteArrayView node, const QString& tag, QByteArrayView& item) const;
-    QString ItemCaseIn(QByteArrayView node, const QString& it) const;
-    QString SubItemIn(QByteArrayView node, const QString& it, const QString& sub) const;
+    QString SubItemIn(QByteArrayView node, const QString& it, const QString& sub, qsizetype maxBytes) const;
     QString TextOf(QByteArrayView utf8) const;
 
     // Entry k-1: 1-based position of the first and of the last character of node k.

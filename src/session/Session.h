@@ -9,7 +9,7 @@
 #include "romlist/RomFilter.h"
 #include "romlist/RomFilterInputs.h"
 #include "session/SessionSettings.h"
-#include "util/InPlaceText.h"
+#include "util/ListText.h"
 #include "util/StringList.h"
 #include "version/VersionCheck.h"
 
@@ -116,7 +116,7 @@ private:
     bool listImported_ = false;
 
     // The shared lists, created in this order and emptied in the reverse order.
-    InPlaceText xmlText_;
+    ListText xmlText_;
     StringList cloneNames_;
     StringList originalNames_;
     StringList sourceFiles_;

@@ -1,10 +1,12 @@
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineListImport.h"
+#include "markup/TLibXML2.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
 #include "reporting/EventPump.h"
 #include "reporting/ProgressSink.h"
-#include "util/InPlaceText.h"
+#include "util/ListText.h"
+#include "util/QuarvelError.h"
 #include "util/StringList.h"
 #include "util/TextLines.h"
 
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace quarvel {
@@ -46,6 +50,35 @@ QString Machine(const QString& name, const QString& extraAttributes = QString())
     return QStringLiteral("<machine name=\"%1\"%2>\n<description>%1 title</description>\n<year>1981</year>\n"
                           "<manufacturer>Maker</manufacturer>\n</machine>\n")
         .arg(name, extraAttributes);
+}
+
+// Nested machines are hostile input: each reads only its own text up to the next machine, so the
+// import stays linear where reading every enclosing machine again took hours.
+TEST(MachineListImport, NestedMachinesReadOnlyTheirOwnText)
+{
+    const int depth = 30000;
+    QString list = QStringLiteral("<mame>");
+    for (int i = 0; i < depth; ++i)
+        list += QStringLiteral("<machine name=\"m%1\">").arg(i);
+    list += QStringLiteral("<description>inner</description>") + QStringLiteral("</machine>").repeated(depth);
+    ImportFixture fixture;
+    fixture.Parse(list);
+    ASSERT_EQ(fixture.romList.size(), std::size_t(depth));
+    EXPECT_EQ(fixture.romList[0].RomFile, QStringLiteral("m0"));
+    EXPECT_EQ(fixture.romList[0].GameName, QString());
+    EXPECT_EQ(fixture.romList[depth - 1].GameName, QStringLiteral("inner"));
+}
+
+// One field of hundreds of megabytes would take as much again in every copy of the record.
+TEST(MachineListImport, AFieldIsCutToItsLongestLengthBeforeACharacter)
+{
+    const QString e = QString(QChar(0xE9));
+    ImportFixture fixture;
+    fixture.Parse(QStringLiteral("<machine name=\"a\"><description>x%1</description><year>%2</year></machine>")
+                      .arg(e.repeated(TLibXML2::MaxFieldBytes), QString(2 * TLibXML2::MaxFieldBytes, u'9')));
+    ASSERT_EQ(fixture.romList.size(), 1u);
+    EXPECT_EQ(fixture.romList[0].GameName, u'x' + e.repeated(TLibXML2::MaxFieldBytes / 2 - 1));
+    EXPECT_EQ(fixture.romList[0].Year, QString(TLibXML2::MaxFieldBytes, u'9'));
 }
 
 TEST(MachineListImport, TwoMachineList)
@@ -186,25 +219,25 @@ TEST(MachineListImport, ListReadInPlaceGivesTheRecordsOfItsLinesText)
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = folder.filePath(QStringLiteral("list%1.xml").arg(i));
         test::WriteFile(path, files[i]);
-        const ImportedTables inPlace = ImportFile<InPlaceText>(path);
+        const ImportedTables inPlace = ImportFile<ListText>(path);
         const ImportedTables lines = ImportFile<TextLines>(path);
         ExpectSameRecords(inPlace.romList, lines.romList);
         ExpectSameRecords(inPlace.filteredRoms, lines.filteredRoms);
         EXPECT_EQ(inPlace.clones.Lines(), lines.clones.Lines());
         EXPECT_EQ(inPlace.originals.Lines(), lines.originals.Lines());
     }
-    EXPECT_EQ(ImportFile<InPlaceText>(folder.filePath(QStringLiteral("list0.xml"))).romList[0].GameName,
+    EXPECT_EQ(ImportFile<ListText>(folder.filePath(QStringLiteral("list0.xml"))).romList[0].GameName,
               QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\n"));
 }
 
-TEST(MachineListImport, InPlaceTextMapsOnlyUtf8AndKeepsItsTextWhenAFileCannotBeRead)
+TEST(MachineListImport, ListTextKeepsOnlyUtf8AsWrittenAndKeepsItsTextWhenAFileCannotBeRead)
 {
     const QTemporaryDir folder;
     const QString utf8 = folder.filePath(QStringLiteral("utf8.xml"));
     const QString latin1 = folder.filePath(QStringLiteral("latin1.xml"));
     test::WriteFile(utf8, "\xEF\xBB\xBF<a>\xC3\xA9</a>\n");
     test::WriteFile(latin1, "<a>\xE9</a>\n");
-    InPlaceText text;
+    ListText text;
     text.LoadFromFile(utf8);
     EXPECT_TRUE(text.LineBreaksAsWritten());
     EXPECT_EQ(text.Text(), QByteArrayView("<a>\xC3\xA9</a>\n"));
@@ -217,35 +250,60 @@ TEST(MachineListImport, InPlaceTextMapsOnlyUtf8AndKeepsItsTextWhenAFileCannotBeR
     EXPECT_TRUE(text.Text().isEmpty());
 }
 
-// A list rewritten in place while it is held, as a shell's "mame -listxml > list.xml" does,
-// would stop the program at the next scan of the old text's tail; the text is read again.
-TEST(MachineListImport, InPlaceTextCutShortWhileHeldIsReadAgain)
+// A list rewritten in place while it is held, as a shell's "mame -listxml > list.xml" does, or
+// deleted after it was read, as the generated list may be: the text read stays whole.
+TEST(MachineListImport, ListTextKeepsWhatItReadWhenTheFileIsCutShortOrDeleted)
 {
     const QTemporaryDir folder;
     const QString list = folder.filePath(QStringLiteral("list.xml"));
-    test::WriteFile(list, QByteArray("<machine name=\"a\">\n</machine>\n").repeated(20000));
-    InPlaceText text;
+    const QByteArray machines = QByteArray("<machine name=\"a\">\n</machine>\n").repeated(20000);
+    test::WriteFile(list, machines);
+    ListText text;
     text.LoadFromFile(list);
     ASSERT_TRUE(text.LineBreaksAsWritten());
     QFile file(list);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.resize(0));
-    file.write("<machine name=\"b\">\n</machine>\n");
     file.close();
-
-    text.ReloadIfCutShort();
-    EXPECT_EQ(text.Text(), QByteArrayView("<machine name=\"b\">\n</machine>\n"));
+    EXPECT_EQ(text.Text(), machines);
+    ASSERT_TRUE(QFile::remove(list));
+    EXPECT_EQ(text.Text(), machines);
 }
 
-TEST(MachineListImport, InPlaceTextCopiesAFileAboutToBeDeleted)
+// Another program cutting the list short or writing it anew while it is read must give a clear
+// error or a text the file really held, never a signal or a list that never was.
+TEST(MachineListImport, ListTextChangedWhileReadGivesAnErrorOrWhatTheFileHeld)
 {
     const QTemporaryDir folder;
-    const QString list = folder.filePath(QStringLiteral("tempmamelist.xml"));
-    test::WriteFile(list, "<a>\n");
-    InPlaceText text;
-    text.LoadFromFile(list, InPlaceText::Holding::Copy);
-    EXPECT_FALSE(text.LineBreaksAsWritten());
-    EXPECT_EQ(text.Text(), QByteArrayView("<a>\r\n"));
+    const QString list = folder.filePath(QStringLiteral("list.xml"));
+    const QByteArray machines = QByteArray("<machine name=\"a\">\n</machine>\n").repeated(400000);
+    test::WriteFile(list, machines);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done.load()) {
+            QFile file(list);
+            if (file.open(QIODevice::ReadWrite)) {
+                file.resize(machines.size() / 3);
+                file.resize(0);
+                file.write(machines);
+            }
+        }
+    });
+    int refused = 0;
+    for (int round = 0; round < 40; ++round) {
+        ListText text;
+        try {
+            text.LoadFromFile(list);
+            EXPECT_TRUE(machines.startsWith(text.Text()));
+        } catch (const QuarvelError& error) {
+            EXPECT_TRUE(error.Message().endsWith(QStringLiteral("The list changed while it was read.")))
+                << error.Message().toStdString();
+            ++refused;
+        }
+    }
+    done = true;
+    writer.join();
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace
