@@ -51,10 +51,11 @@ HttpResponse CurlHttpClient::Get(const QUrl& url, EventPump& pump)
     const MultiHandle multi(curl_multi_init(), &curl_multi_cleanup);
     if (!multi)
         throw std::bad_alloc();
+    const CurlTransfer::Clock::time_point deadline = CurlTransfer::Clock::now() + settings_.timeLimit;
     QUrl target = url;
     for (int followed = 0;; ++followed) {
         CurlTransfer transfer(multi.get(), target, settings_);
-        HttpResponse response = transfer.Run(pump, abortRequested_);
+        HttpResponse response = transfer.Run(pump, abortRequested_, deadline);
         if (followed == settings_.maxRedirections || !IsRedirection(response.statusCode)
             || transfer.Location().isEmpty())
             return Outcome(std::move(response));

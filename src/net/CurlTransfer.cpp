@@ -4,7 +4,7 @@
 #include "util/QuarvelError.h"
 #include "util/TextFunctions.h"
 
-#include <chrono>
+#include <charconv>
 #include <new>
 #include <system_error>
 
@@ -14,6 +14,12 @@ namespace {
 
 // The longest the window waits for its events while a request is waiting for the network.
 constexpr int PollMs = 10;
+// The header lines one request may receive in all, interim responses included; a server that
+// sends more is refused before it fills the memory with lines nobody reads.
+constexpr qint64 MaxHeaderBytes = 100 * 1024;
+
+const QString HeaderTooLargeText = QStringLiteral("Response header too large");
+const QString HeaderIncompleteText = QStringLiteral("HTTP header incomplete (connection closed prematurely)");
 
 QString CurlText(const char* text)
 {
@@ -36,13 +42,54 @@ QByteArrayView WithoutLineEnd(QByteArrayView line)
 }
 
 // The status line is the version, a blank, three digits, a blank and the reason phrase.
-QString ReasonPhraseOf(QByteArrayView statusLine)
+QByteArrayView AfterVersion(QByteArrayView statusLine)
 {
     const qsizetype blank = statusLine.indexOf(' ');
-    if (blank < 0)
-        return {};
-    const QByteArrayView rest = statusLine.sliced(blank + 1);
+    return blank < 0 ? QByteArrayView() : statusLine.sliced(blank + 1);
+}
+
+QString ReasonPhraseOf(QByteArrayView statusLine)
+{
+    const QByteArrayView rest = AfterVersion(statusLine);
     return rest.size() > 4 && rest[3] == ' ' ? AnsiToText(rest.sliced(4)) : QString();
+}
+
+int StatusCodeOf(QByteArrayView statusLine)
+{
+    const QByteArrayView rest = AfterVersion(statusLine);
+    return rest.size() >= 3 ? rest.first(3).toInt() : 0;
+}
+
+std::optional<qint64> DecimalNumber(QByteArrayView text)
+{
+    // from_chars would take a minus sign.
+    if (text.isEmpty() || text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    qint64 number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+// One decimal number, or a list of equal ones where a proxy merged repeated headers. libcurl
+// reads only the leading digits of the last header, so "0x2", "1, 5" or a number beyond 64
+// bits would cut the body short or leave its end to the closing of the connection.
+std::optional<qint64> DeclaredLength(QByteArrayView value)
+{
+    std::optional<qint64> length;
+    for (qsizetype start = 0; start <= value.size();) {
+        qsizetype comma = value.indexOf(',', start);
+        if (comma < 0)
+            comma = value.size();
+        const std::optional<qint64> number = DecimalNumber(value.sliced(start, comma - start).trimmed());
+        if (!number || (length && *length != *number))
+            return std::nullopt;
+        length = number;
+        start = comma + 1;
+    }
+    return length;
 }
 
 bool StartsWithName(QByteArrayView line, QByteArrayView name)
@@ -126,11 +173,10 @@ void CurlTransfer::BuildHeaders(const QUrl& url)
     AppendHeader(headers_, "Proxy-Connection:");
 }
 
-HttpResponse CurlTransfer::Run(EventPump& pump, const bool& abortRequested)
+HttpResponse CurlTransfer::Run(EventPump& pump, const bool& abortRequested, Clock::time_point deadline)
 {
     CheckMulti(curl_multi_add_handle(multi_, easy_));
     added_ = true;
-    using Clock = std::chrono::steady_clock;
     Clock::time_point lastTraffic = Clock::now();
     qint64 trafficSeen = 0;
     for (;;) {
@@ -143,7 +189,7 @@ HttpResponse CurlTransfer::Run(EventPump& pump, const bool& abortRequested)
         }
         if (running == 0)
             return Finish();
-        if (now - lastTraffic >= settings_.inactivityTimeout)
+        if (now - lastTraffic >= settings_.inactivityTimeout || now >= deadline)
             throw QuarvelError(QStringLiteral("Request aborted on timeout"));
         CheckMulti(curl_multi_poll(multi_, nullptr, 0, PollMs, nullptr));
         pump.ProcessEvents();
@@ -155,8 +201,7 @@ HttpResponse CurlTransfer::Run(EventPump& pump, const bool& abortRequested)
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 {
     const size_t length = size * count;
-    static_cast<CurlTransfer*>(self)->ReadHeaderLine(QByteArrayView(data, qsizetype(length)));
-    return length;
+    return static_cast<CurlTransfer*>(self)->ReadHeaderLine(QByteArrayView(data, qsizetype(length))) ? length : 0;
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self)
@@ -166,31 +211,70 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self)
 }
 
 // Every response libcurl reads starts with its status line, interim ones included, so each
-// status line starts the record of the response afresh.
-void CurlTransfer::ReadHeaderLine(QByteArrayView line)
+// status line starts the record of the response afresh. Lines after the final response's
+// empty line are the trailers of a chunked body and say nothing about the response.
+bool CurlTransfer::ReadHeaderLine(QByteArrayView line)
 {
     bytesReceived_ += line.size();
+    headerBytes_ += line.size();
+    if (headerBytes_ > MaxHeaderBytes)
+        return Refuse(HeaderTooLargeText);
     line = WithoutLineEnd(line);
     if (line.startsWith("HTTP/")) {
-        statusSeen_ = true;
-        reasonPhrase_ = ReasonPhraseOf(line);
-        location_.clear();
-        return;
+        StartResponse(line);
+        return true;
+    }
+    if (headerComplete_)
+        return true;
+    if (line.isEmpty()) {
+        headerComplete_ = statusCode_ >= 200;
+        return true;
     }
     constexpr QByteArrayView LocationName = "Location:";
+    constexpr QByteArrayView ContentLengthName = "Content-Length:";
     if (location_.isEmpty() && StartsWithName(line, LocationName))
         location_ = AnsiToText(line.sliced(LocationName.size()).trimmed());
+    else if (StartsWithName(line, ContentLengthName))
+        return ReadContentLength(line.sliced(ContentLengthName.size()));
+    return true;
+}
+
+void CurlTransfer::StartResponse(QByteArrayView statusLine)
+{
+    statusSeen_ = true;
+    statusCode_ = StatusCodeOf(statusLine);
+    reasonPhrase_ = ReasonPhraseOf(statusLine);
+    headerComplete_ = false;
+    contentLength_.reset();
+    location_.clear();
+}
+
+// Every Content-Length line of a response must declare the same length, so that libcurl's
+// reading of the last one is the only reading there is.
+bool CurlTransfer::ReadContentLength(QByteArrayView value)
+{
+    const std::optional<qint64> declared = DeclaredLength(value);
+    if (!declared || (contentLength_ && *contentLength_ != *declared))
+        return Refuse(QStringLiteral("Invalid Content-Length: value"));
+    contentLength_ = declared;
+    return true;
 }
 
 bool CurlTransfer::AcceptBody(QByteArrayView bytes)
 {
     bytesReceived_ += bytes.size();
-    if (body_.size() + bytes.size() > settings_.maxBodyBytes) {
-        bodyTooLarge_ = true;
-        return false;
-    }
+    if (body_.size() + bytes.size() > settings_.maxBodyBytes)
+        return Refuse(QStringLiteral("Response body larger than %1 bytes").arg(settings_.maxBodyBytes));
     body_.append(bytes);
     return true;
+}
+
+// Ends the transfer from one of libcurl's callbacks, which then fails with a write error that
+// says nothing; the reason given here is the one reported.
+bool CurlTransfer::Refuse(const QString& reason)
+{
+    refusal_ = reason;
+    return false;
 }
 
 // Grows with every step that shows the other side alive: the connection made, the request
@@ -221,6 +305,9 @@ HttpResponse CurlTransfer::Finish()
     const CURLcode result = Result();
     if (result != CURLE_OK)
         throw QuarvelError(FailureText(result));
+    // libcurl takes a connection closed inside the header for the end of a response without a body.
+    if (!headerComplete_)
+        throw QuarvelError(HeaderIncompleteText);
     long statusCode = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &statusCode);
     return HttpResponse{int(statusCode), reasonPhrase_, std::move(body_)};
@@ -228,8 +315,8 @@ HttpResponse CurlTransfer::Finish()
 
 QString CurlTransfer::FailureText(CURLcode code) const
 {
-    if (bodyTooLarge_)
-        return QStringLiteral("Response body larger than %1 bytes").arg(settings_.maxBodyBytes);
+    if (!refusal_.isEmpty())
+        return refusal_;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("can't resolve hostname to IP address");
@@ -240,6 +327,13 @@ QString CurlTransfer::FailureText(CURLcode code) const
     case CURLE_SEND_ERROR:
         if (!statusSeen_)
             return QStringLiteral("HTTP no status code (connection closed prematurely)");
+        if (!headerComplete_)
+            return HeaderIncompleteText;
+        break;
+    case CURLE_OUT_OF_MEMORY:
+        // libcurl holds each header line whole and reports one beyond its own limit this way.
+        if (!headerComplete_)
+            return HeaderTooLargeText;
         break;
     default:
         break;

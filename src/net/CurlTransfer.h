@@ -10,6 +10,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <optional>
+
 namespace quarvel {
 
 // One request of a GET, without following redirections: an easy handle on the GET's multi
@@ -17,14 +20,17 @@ namespace quarvel {
 // more than a poll for its events.
 class CurlTransfer {
 public:
+    using Clock = std::chrono::steady_clock;
+
     CurlTransfer(CURLM* multi, const QUrl& url, const HttpClientSettings& settings);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // Runs the request to its end and gives the response whatever its status. Throws
-    // QuarvelError with the failure's text, and HttpAborted once abortRequested turns true.
-    HttpResponse Run(EventPump& pump, const bool& abortRequested);
+    // QuarvelError with the failure's text, also once the deadline has passed, and
+    // HttpAborted once abortRequested turns true.
+    HttpResponse Run(EventPump& pump, const bool& abortRequested, Clock::time_point deadline);
 
     // The response's Location header, empty when it has none.
     const QString& Location() const { return location_; }
@@ -36,8 +42,11 @@ private:
     template <typename Value>
     void SetOption(CURLoption option, Value value);
     void BuildHeaders(const QUrl& url);
-    void ReadHeaderLine(QByteArrayView line);
+    bool ReadHeaderLine(QByteArrayView line);
+    void StartResponse(QByteArrayView statusLine);
+    bool ReadContentLength(QByteArrayView value);
     bool AcceptBody(QByteArrayView bytes);
+    bool Refuse(const QString& reason);
     qint64 Traffic() const;
     CURLcode Result() const;
     HttpResponse Finish();
@@ -51,8 +60,13 @@ private:
     char errorText_[CURL_ERROR_SIZE] = {};
     bool added_ = false;
     bool statusSeen_ = false;
-    bool bodyTooLarge_ = false;
+    bool headerComplete_ = false;
+    int statusCode_ = 0;
+    std::optional<qint64> contentLength_;
+    qint64 headerBytes_ = 0;
     qint64 bytesReceived_ = 0;
+    // Why a callback ended the transfer; empty while nothing was refused.
+    QString refusal_;
     QString reasonPhrase_;
     QString location_;
     QByteArray body_;

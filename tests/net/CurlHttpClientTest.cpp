@@ -7,6 +7,7 @@
 #include "util/QuarvelError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,7 @@ struct ResponseCase {
     QList<ServerReply> replies;
     GetResult expected;
     std::chrono::milliseconds inactivityTimeout = 10s;
+    std::chrono::milliseconds timeLimit = 20s;
 };
 
 class Responses : public CurlHttpClientTest, public ::testing::WithParamInterface<ResponseCase> {};
@@ -120,11 +122,30 @@ class Responses : public CurlHttpClientTest, public ::testing::WithParamInterfac
 TEST_P(Responses, EndAsTheServerAnswered)
 {
     ScriptedHttpServer server(GetParam().replies);
-    EXPECT_EQ(Get(server.Url(QStringLiteral("/apps/Quarvel/ver")), test::TestSettings(GetParam().inactivityTimeout)),
+    EXPECT_EQ(Get(server.Url(QStringLiteral("/apps/Quarvel/ver")),
+                  test::TestSettings(GetParam().inactivityTimeout, GetParam().timeLimit)),
               GetParam().expected);
 }
 
 const QByteArray OneMiB(1 << 20, '7');
+
+// Header lines of a hundred bytes each, in all a little under or over the client's limit.
+QByteArray HeaderLines(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += "X-Filler-" + QByteArray::number(i).rightJustified(4, '0') + ": " + QByteArray(83, 'f') + "\r\n";
+    return lines;
+}
+
+QByteArray WithContentLength(const QByteArray& lengthLines, const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\n" + lengthLines + "\r\n" + body;
+}
+
+const GetResult HeaderIncomplete = Failure("HTTP header incomplete (connection closed prematurely)");
+const GetResult InvalidLength = Failure("Invalid Content-Length: value");
+const GetResult HeaderTooLarge = Failure("Response header too large");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Responses,
@@ -170,7 +191,51 @@ INSTANTIATE_TEST_SUITE_P(
                      {ServerReply{.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", "1", "2", "3", "4",
                                              "5", "6", "7", "8", "9", "0", "1", "2"},
                                   .pauseBetweenPiecesMs = 100}},
-                     GetResult{200, "123456789012", std::nullopt}, 1s}),
+                     GetResult{200, "123456789012", std::nullopt}, 1s},
+        // Never silent for the inactivity time-out, but longer in all than the GET may take.
+        ResponseCase{"TrickleBeyondTheTimeLimit", {test::Trickle("1234567890123456789", 100)},
+                     Failure("Request aborted on timeout"), 1s, 500ms},
+        ResponseCase{"ClosedInsideTheHeader", {Answer("HTTP/1.1 200 OK\r\nContent-Le", Then::Close)},
+                     HeaderIncomplete},
+        ResponseCase{"ClosedRightAfterTheStatusLine", {Answer("HTTP/1.1 200 OK\r\n", Then::Close)},
+                     HeaderIncomplete},
+        ResponseCase{"ClosedAfterAnInterimResponse", {Answer("HTTP/1.1 100 Continue\r\n\r\n", Then::Close)},
+                     HeaderIncomplete},
+        ResponseCase{"ClosedInsideTheHeaderOfARedirection",
+                     {Answer("HTTP/1.1 302 Found\r\nLocation: /r1\r\n", Then::Close)}, HeaderIncomplete},
+        ResponseCase{"ContentLengthBeyondSixtyFourBits",
+                     {Answer(WithContentLength("Content-Length: 99999999999999999999\r\n", "6"), Then::Close)},
+                     InvalidLength},
+        ResponseCase{"ContentLengthInHexadecimal",
+                     {Answer(WithContentLength("Content-Length: 0x1\r\n", "6"), Then::Close)}, InvalidLength},
+        ResponseCase{"ContentLengthWithTextAfterTheDigits",
+                     {Answer(WithContentLength("Content-Length: 1x\r\n", "6"), Then::Close)}, InvalidLength},
+        ResponseCase{"ContentLengthWithASign",
+                     {Answer(WithContentLength("Content-Length: +1\r\n", "6"), Then::Close)}, InvalidLength},
+        ResponseCase{"NegativeContentLength",
+                     {Answer(WithContentLength("Content-Length: -1\r\n", "6"), Then::Close)}, InvalidLength},
+        ResponseCase{"EmptyContentLength", {Answer(WithContentLength("Content-Length:\r\n", "6"), Then::Close)},
+                     InvalidLength},
+        ResponseCase{"ContentLengthsThatDiffer",
+                     {Answer(WithContentLength("Content-Length: 5\r\nContent-Length: 1\r\n", "6"), Then::Close)},
+                     InvalidLength},
+        ResponseCase{"ContentLengthListThatDiffers",
+                     {Answer(WithContentLength("content-length: 1, 5\r\n", "6"), Then::Close)}, InvalidLength},
+        ResponseCase{"EqualContentLengthsAgree",
+                     {Answer(WithContentLength("Content-Length: 1\r\nContent-Length:\t1 , 1 \r\n", "6"))},
+                     GetResult{200, "6", std::nullopt}},
+        ResponseCase{"LargestContentLengthIsAValueStillCutShort",
+                     {Answer(WithContentLength("Content-Length: 9223372036854775807\r\n", "6"), Then::Close)},
+                     Failure("transfer closed with 9223372036854775806 bytes remaining to read")},
+        ResponseCase{"OneHeaderLineOfAMebibyte",
+                     {Answer("HTTP/1.1 200 OK\r\nX-Filler: " + OneMiB + "\r\nContent-Length: 1\r\n\r\n6")},
+                     HeaderTooLarge},
+        ResponseCase{"HeaderLinesOverTheLimit",
+                     {Answer("HTTP/1.1 200 OK\r\n" + HeaderLines(1100) + "Content-Length: 1\r\n\r\n6")},
+                     HeaderTooLarge},
+        ResponseCase{"HeaderLinesUnderTheLimit",
+                     {Answer("HTTP/1.1 200 OK\r\n" + HeaderLines(1000) + "Content-Length: 1\r\n\r\n6")},
+                     GetResult{200, "6", std::nullopt}}),
     test::CaseName());
 
 struct RedirectCase {
@@ -240,6 +305,24 @@ TEST_F(CurlHttpClientTest, RedirectionToAFileIsRefused)
     ASSERT_TRUE(result.error.has_value());
     EXPECT_TRUE(result.error->contains(QLatin1String("file"))) << result.error->toStdString();
     EXPECT_EQ(server.Requests().size(), 1);
+}
+
+// Each request is answered well within the time limit, the chain of them is not.
+TEST_F(CurlHttpClientTest, TimeLimitCoversTheWholeChainOfRedirections)
+{
+    const auto slowRedirect = [](const QByteArray& location) {
+        return ServerReply{.pieces = {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n",
+                                      "Content-Length: 0\r\n\r\n"},
+                           .pauseBetweenPiecesMs = 400};
+    };
+    ScriptedHttpServer server(
+        {slowRedirect("/r1"), slowRedirect("/r2"), slowRedirect("/r3"), Answer(Response("HTTP/1.1 200 OK", "6"))});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Get(server.Url(QStringLiteral("/v")), test::TestSettings(10s, 1s)),
+              Failure("Request aborted on timeout"));
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(server.Requests().size(), 3);
 }
 
 TEST_F(CurlHttpClientTest, ClosedPortCannotConnect)

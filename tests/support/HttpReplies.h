@@ -26,12 +26,25 @@ inline ServerReply Redirect(int status, const QByteArray& location, const QByteA
     return Answer(Response("HTTP/1.1 " + QByteArray::number(status) + " Moved", body, "Location: " + location + "\r\n"));
 }
 
-// Settings that give up on a silent server within moments; tests about the time-out shorten it further.
-inline HttpClientSettings TestSettings(std::chrono::milliseconds inactivityTimeout = std::chrono::seconds(10))
+// Settings that give up on a silent or trickling server within moments; tests about the
+// time-outs shorten them further.
+inline HttpClientSettings TestSettings(std::chrono::milliseconds inactivityTimeout = std::chrono::seconds(10),
+                                       std::chrono::milliseconds timeLimit = std::chrono::seconds(20))
 {
     HttpClientSettings settings;
     settings.inactivityTimeout = inactivityTimeout;
+    settings.timeLimit = timeLimit;
     return settings;
+}
+
+// A reply that sends the header at once and then the body a byte at a time, pauseMs apart.
+inline ServerReply Trickle(const QByteArray& body, int pauseMs)
+{
+    ServerReply reply{.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"},
+                      .pauseBetweenPiecesMs = pauseMs};
+    for (const char byte : body)
+        reply.pieces.append(QByteArray(1, byte));
+    return reply;
 }
 
 // Keeps proxies a developer's environment may set away from requests to the test's own server.

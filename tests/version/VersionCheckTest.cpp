@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ struct VersionCase {
     VersionCheckOutcome outcome;
     QStringList lines;
     std::chrono::milliseconds inactivityTimeout = 10s;
+    std::chrono::milliseconds timeLimit = 20s;
 };
 
 class Answers : public VersionCheckTest, public ::testing::WithParamInterface<VersionCase> {};
@@ -51,13 +53,15 @@ class Answers : public VersionCheckTest, public ::testing::WithParamInterface<Ve
 TEST_P(Answers, GiveOneLogLineAtMost)
 {
     ScriptedHttpServer server(GetParam().replies);
-    CurlHttpClient client(test::TestSettings(GetParam().inactivityTimeout));
+    CurlHttpClient client(test::TestSettings(GetParam().inactivityTimeout, GetParam().timeLimit));
     EXPECT_EQ(CheckVersion(client, log_, pump_, server.Url(QStringLiteral("/apps/Quarvel/ver"))), GetParam().outcome);
     EXPECT_EQ(log_.lines, GetParam().lines);
 }
 
 const QString Latest = QStringLiteral("You have the latest version");
 const QString Newer = QStringLiteral("New version found!");
+const QString TimedOut = QStringLiteral("Error: Request aborted on timeout");
+const QString HeaderIncomplete = QStringLiteral("Error: HTTP header incomplete (connection closed prematurely)");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Answers,
@@ -102,8 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"Silence",
                     {Answer({}, ServerReply::Then::Stall)},
                     VersionCheckOutcome::Failed,
-                    {QStringLiteral("Error: Request aborted on timeout")},
-                    300ms}),
+                    {TimedOut},
+                    300ms},
+        VersionCase{"Trickle", {test::Trickle("6666666666666666666", 100)}, VersionCheckOutcome::Failed, {TimedOut},
+                    1s, 500ms},
+        VersionCase{"ClosedInsideTheHeader",
+                    {Answer("HTTP/1.1 200 OK\r\nContent-Type: te", ServerReply::Then::Close)},
+                    VersionCheckOutcome::Failed,
+                    {HeaderIncomplete}},
+        VersionCase{"ClosedAfterTheStatusLine",
+                    {Answer("HTTP/1.1 200 OK\r\n", ServerReply::Then::Close)},
+                    VersionCheckOutcome::Failed,
+                    {HeaderIncomplete}},
+        VersionCase{"ContentLengthBeyondSixtyFourBits",
+                    {Answer("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n6",
+                            ServerReply::Then::Close)},
+                    VersionCheckOutcome::Failed,
+                    {QStringLiteral("Error: Invalid Content-Length: value")}},
+        VersionCase{"BodyShorterThanItsLength",
+                    {Answer("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n6", ServerReply::Then::Close)},
+                    VersionCheckOutcome::Failed,
+                    {QStringLiteral("Error: transfer closed with 2 bytes remaining to read")}},
+        VersionCase{"HeaderLineOfTwentyMegabytes",
+                    {Answer("HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(20 << 20, 'f') + "\r\n\r\n6",
+                            ServerReply::Then::Close)},
+                    VersionCheckOutcome::Failed,
+                    {QStringLiteral("Error: Response header too large")}}),
     test::CaseName());
 
 // Through a proxy the request for the built-in address reaches the test instead of the maker.
@@ -116,6 +144,25 @@ TEST_F(VersionCheckTest, AsksTheMakersServerOnPortEighty)
     ASSERT_EQ(proxy.Requests().size(), 1);
     EXPECT_TRUE(proxy.Requests()[0].startsWith("GET http://quarvel.app/apps/Quarvel/ver HTTP/1.1\r\n"));
     EXPECT_TRUE(proxy.Requests()[0].endsWith("\r\nHost: quarvel.app\r\n\r\n"));
+}
+
+// A byte every 25 seconds would keep the check waiting for ever under the program's own limits.
+TEST_F(VersionCheckTest, TrickleEndsTheCheckAtTheTimeLimit)
+{
+    ScriptedHttpServer server({test::Trickle(QByteArray(100, '6'), 50)});
+    CurlHttpClient client(test::TestSettings(1s, 600ms));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(CheckVersion(client, log_, pump_, server.Url(QStringLiteral("/apps/Quarvel/ver"))),
+              VersionCheckOutcome::Failed);
+    EXPECT_GE(timer.elapsed(), 600);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(log_.lines, QStringList{TimedOut});
+}
+
+TEST_F(VersionCheckTest, ProgramGivesUpAfterTwoMinutesInAll)
+{
+    EXPECT_EQ(HttpClientSettings().timeLimit, std::chrono::minutes(2));
 }
 
 TEST_F(VersionCheckTest, AbortedCheckLogsNothing)
