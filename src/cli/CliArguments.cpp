@@ -1,72 +1,57 @@
 #include "cli/CliArguments.h"
 
+#include "cli/CliCommandTable.h"
 #include "cli/CliError.h"
+#include "cli/CliHelp.h"
 #include "util/Paths.h"
 
 #include <QCommandLineParser>
-
-#include <map>
 
 namespace quarvel {
 
 namespace {
 
-const QStringList ListOnlyOptions{"format", "present", "no-clones", "filter", "category", "categories"};
-const QStringList FileOperationOptions{"output", "dry-run"};
-
-struct CommandName {
-    QString words;
-    CliCommand command;
-};
-
-const std::vector<CommandName> CommandNames{
-    {"list", CliCommand::List},
-    {"size", CliCommand::Size},
-    {"clones delete", CliCommand::DeleteClones},
-    {"clones move", CliCommand::MoveClones},
-    {"originals move", CliCommand::MoveOriginals},
-    {"originals copy", CliCommand::CopyOriginals},
-};
-
 void AddOptions(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const auto valued = [&parser](const char* name) {
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
-    };
-    const auto flag = [&parser](const char* name) { parser.addOption(QCommandLineOption(QString::fromLatin1(name))); };
-    for (const char* name : {"list", "source", "type", "output", "format", "filter", "category", "categories"})
-        valued(name);
-    for (const char* name : {"present", "no-clones", "dry-run", "help", "version"})
-        flag(name);
+    for (const CliOptionSpec& option : CliCommandTable::Options()) {
+        const QString name = QString::fromLatin1(option.name);
+        parser.addOption(option.value ? QCommandLineOption(name, QString(), QStringLiteral("value"))
+                                      : QCommandLineOption(name));
+    }
 }
 
 CliCommand CommandOf(const QStringList& words)
 {
-    for (const CommandName& name : CommandNames) {
-        if (name.words == words.join(QLatin1Char(' ')))
-            return name.command;
+    const QString named = words.join(QLatin1Char(' '));
+    for (const CliCommandSpec& spec : CliCommandTable::Commands()) {
+        if (named == QLatin1String(spec.words))
+            return spec.command;
     }
-    throw CliError(QStringLiteral("unknown command \"%1\"; see quarvel-cli --help").arg(words.join(QLatin1Char(' '))));
+    for (const CliGroupSpec& group : CliCommandTable::Groups()) {
+        if (named == QLatin1String(group.word))
+            return group.command;
+        if (words.first() == QLatin1String(group.word))
+            throw CliError(
+                QStringLiteral("unknown command \"%1\"; see quarvel-cli %2 --help").arg(named, words.first()));
+    }
+    throw CliError(QStringLiteral("unknown command \"%1\"; see quarvel-cli --help").arg(named));
 }
 
-QStringList OptionsTakenBy(CliCommand command)
+// A group's word alone runs nothing: the error names the commands it starts.
+void RejectGroup(CliCommand command)
 {
-    QStringList taken{"list", "source", "type", "help", "version"};
-    if (command == CliCommand::List || command == CliCommand::Size)
-        taken += ListOnlyOptions;
-    if (command == CliCommand::Size)
-        taken.removeAll(QStringLiteral("format"));
-    if (command != CliCommand::List && command != CliCommand::Size)
-        taken += FileOperationOptions;
-    if (command == CliCommand::DeleteClones)
-        taken.removeAll(QStringLiteral("output"));
-    return taken;
+    const CliGroupSpec* group = CliCommandTable::GroupOf(command);
+    if (group) {
+        throw CliError(QStringLiteral("\"%1\" needs a subcommand\n%2")
+                           .arg(QString::fromLatin1(group->word), CliHelp::UsageOf(command).chopped(1)));
+    }
 }
 
 void RejectOptionsNotTaken(const QCommandLineParser& parser, CliCommand command)
 {
-    const QStringList taken = OptionsTakenBy(command);
+    const CliCommandSpec& spec = *CliCommandTable::CommandOf(command);
+    const QStringList taken = spec.options + spec.implied + CliCommandTable::CommonOptions();
     for (const QString& name : parser.optionNames()) {
         if (!taken.contains(name))
             throw CliError(QStringLiteral("this command does not take --%1").arg(name));
@@ -141,6 +126,7 @@ CliOptions CliArguments::Parse(const QStringList& arguments)
         return options;
     if (options.command == CliCommand::None)
         throw CliError(QStringLiteral("no command given; see quarvel-cli --help"));
+    RejectGroup(options.command);
     RejectOptionsNotTaken(parser, options.command);
     ReadValues(parser, options);
     return options;

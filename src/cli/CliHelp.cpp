@@ -1,97 +1,120 @@
 #include "cli/CliHelp.h"
 
+#include "cli/CliCommandTable.h"
+
 namespace quarvel {
 
 namespace {
 
-const char* const ProgramUsage =
-    "Usage: quarvel-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Reads a MAME machine list, matches it against a folder of archives and lists or\n"
-    "cleans the collection, as the Quarvel window does.\n"
-    "\n"
-    "Commands:\n"
-    "  list              print the machines as TSV or JSON lines\n"
-    "  size              print the total size of the present machines\n"
-    "  clones delete     delete the archives of the clones\n"
-    "  clones move       move the archives of the clones to --output\n"
-    "  originals move    move the archives of the originals to --output\n"
-    "  originals copy    copy the archives of the originals to --output\n"
-    "\n"
-    "Every command takes --help and --version; quarvel-cli COMMAND --help tells more.\n"
-    "Exit status: 0 success, 1 a file operation failed, 2 bad arguments or input.\n";
+// Fits an 80-column terminal without its last column, where some terminals wrap early.
+constexpr qsizetype MaxLineLength = 79;
+constexpr qsizetype TextColumn = 21;
 
-const char* const CommonOptions =
-    "  --list FILE        the machine list: an XML file, or the MAME executable to run\n"
-    "  --source DIR       the folder of archives\n"
-    "  --type 7z|zip      the archive type (default 7z)\n";
-
-const char* const FilterOptions =
-    "  --present          only machines whose archive is in the source folder\n"
-    "  --no-clones        leave the clones out\n"
-    "  --filter TEXT      only machines with TEXT in a field, ignoring letter case\n"
-    "  --category NAME    only machines of this category (repeatable;\n"
-    "                     \"-Missing Category-\" for those without one)\n"
-    "  --categories FILE  a category list (catver.ini or sectioned) instead of the built-in one\n";
-
-const char* const ListUsage =
-    "Usage: quarvel-cli list --list FILE --source DIR [OPTIONS]\n"
-    "\n"
-    "Prints one row per machine in the list's order: Rom, Game, Year, Manufacturer,\n"
-    "Category, Size (bytes), SizeText, IsClone (0/1), InDisk (0/1).\n"
-    "\n";
-
-const char* const SizeUsage =
-    "Usage: quarvel-cli size --list FILE --source DIR [OPTIONS]\n"
-    "\n"
-    "Prints the total size of the present machines that pass the filters: the bytes, a\n"
-    "tab, and the size text.\n"
-    "\n";
-
-const char* const OperationUsage =
-    "Usage: quarvel-cli %1 --list FILE --source DIR%2 [--dry-run]\n"
-    "\n"
-    "%3 the archive of every %4 of the list that is in the source folder, logging as\n"
-    "the window does. Ctrl-C stops between two archives.\n"
-    "\n";
-
-QString OperationText(const char* words, const char* output, const char* verb, const char* kind)
+// Fills text into lines of at most MaxLineLength columns, starting at column indent, as every
+// following line does.
+QString Wrapped(const QString& text, qsizetype indent)
 {
-    return QString::fromLatin1(OperationUsage)
-               .arg(QString::fromLatin1(words), QString::fromLatin1(output), QString::fromLatin1(verb),
-                    QString::fromLatin1(kind))
-           + QString::fromLatin1(CommonOptions)
-           + QStringLiteral("  --dry-run          print what each name would have done; touch nothing\n");
+    QString wrapped;
+    qsizetype column = indent;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!wrapped.isEmpty()) {
+            const bool fits = column + 1 + word.size() <= MaxLineLength;
+            wrapped += fits ? QStringLiteral(" ") : QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = fits ? column + 1 : indent;
+        }
+        wrapped += word;
+        column += word.size();
+    }
+    return wrapped + QLatin1Char('\n');
+}
+
+// One row of a two-column list: the name, then its text from TextColumn on.
+QString Row(const QString& name, const QString& text)
+{
+    const QString left = QStringLiteral("  ") + name;
+    const QString gap = left.size() + 2 <= TextColumn ? QString(TextColumn - left.size(), QLatin1Char(' '))
+                                                      : QLatin1Char('\n') + QString(TextColumn, QLatin1Char(' '));
+    return left + gap + Wrapped(text, TextColumn);
+}
+
+QString CommonOptionsSentence()
+{
+    QStringList dashed;
+    for (const QString& name : CliCommandTable::CommonOptions())
+        dashed += CliCommandTable::Dashed(name);
+    return QStringLiteral("Every command takes %1.").arg(dashed.join(QStringLiteral(" and ")));
+}
+
+QString ExitStatusSentence()
+{
+    QStringList statuses;
+    for (const CliExitStatus& exit : CliCommandTable::ExitStatuses())
+        statuses += QStringLiteral("%1 %2").arg(exit.status).arg(QString::fromLatin1(exit.meaning));
+    return QStringLiteral("Exit status: ") + statuses.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+// The option as typed, with its value's placeholder.
+QString OptionWithValue(const CliOptionSpec& option)
+{
+    const QString dashed = CliCommandTable::Dashed(QString::fromLatin1(option.name));
+    return option.value ? dashed + QLatin1Char(' ') + QString::fromLatin1(option.value) : dashed;
 }
 
 } // namespace
 
 QString CliHelp::UsageOf(CliCommand command)
 {
-    const char* const outputOption = " --output DIR";
-    switch (command) {
-    case CliCommand::None:
-        return QString::fromLatin1(ProgramUsage);
-    case CliCommand::List:
-        return QString::fromLatin1(ListUsage) + QString::fromLatin1(CommonOptions) + QString::fromLatin1(FilterOptions)
-               + QStringLiteral("  --format tsv|json  TSV with a header row (default), or JSON lines\n");
-    case CliCommand::Size:
-        return QString::fromLatin1(SizeUsage) + QString::fromLatin1(CommonOptions) + QString::fromLatin1(FilterOptions);
-    case CliCommand::DeleteClones:
-        return OperationText("clones delete", "", "Deletes", "clone");
-    case CliCommand::MoveClones:
-        return OperationText("clones move", outputOption, "Moves", "clone");
-    case CliCommand::MoveOriginals:
-        return OperationText("originals move", outputOption, "Moves", "original");
-    case CliCommand::CopyOriginals:
-        return OperationText("originals copy", outputOption, "Copies", "original");
-    }
-    return QString();
+    if (command == CliCommand::None)
+        return ProgramUsage();
+    if (CliCommandTable::GroupOf(command))
+        return GroupUsage(command);
+    return CommandUsage(command);
 }
 
 QString CliHelp::VersionLine()
 {
     return QStringLiteral("quarvel-cli " QUARVEL_VERSION "\n");
+}
+
+QString CliHelp::ProgramUsage()
+{
+    QString usage = QStringLiteral("Usage: quarvel-cli COMMAND [OPTIONS]\n\n")
+                    + Wrapped(CliCommandTable::ProgramDescription(), 0) + QStringLiteral("\nCommands:\n");
+    for (const CliCommandSpec& spec : CliCommandTable::Commands())
+        usage += Row(QString::fromLatin1(spec.words), QString::fromLatin1(spec.summary));
+    return usage + QLatin1Char('\n') + Wrapped(CommonOptionsSentence(), 0)
+           + QStringLiteral("quarvel-cli COMMAND --help tells more.\n") + Wrapped(ExitStatusSentence(), 0);
+}
+
+QString CliHelp::GroupUsage(CliCommand group)
+{
+    const CliGroupSpec& spec = *CliCommandTable::GroupOf(group);
+    const QString word = QString::fromLatin1(spec.word);
+    QStringList subCommands;
+    QString rows;
+    for (const CliCommandSpec* command : CliCommandTable::CommandsOf(spec)) {
+        const QString subCommand = CliCommandTable::SubCommandOf(*command);
+        subCommands += subCommand;
+        rows += Row(subCommand, QString::fromLatin1(command->summary));
+    }
+    return QStringLiteral("Usage: quarvel-cli %1 %2 [OPTIONS]\n\nSubcommands:\n")
+               .arg(word, subCommands.join(QLatin1Char('|')))
+           + rows + QStringLiteral("\nquarvel-cli %1 SUBCOMMAND --help tells more.\n").arg(word);
+}
+
+QString CliHelp::CommandUsage(CliCommand command)
+{
+    const CliCommandSpec& spec = *CliCommandTable::CommandOf(command);
+    QString synopsis = QStringLiteral("Usage: quarvel-cli ") + QString::fromLatin1(spec.words);
+    QString rows;
+    for (const QString& name : spec.options) {
+        const CliOptionSpec& option = CliCommandTable::Option(name);
+        if (option.required)
+            synopsis += QLatin1Char(' ') + OptionWithValue(option);
+        rows += Row(OptionWithValue(option), QString::fromLatin1(option.text));
+    }
+    return synopsis + QStringLiteral(" [OPTIONS]\n\n") + Wrapped(CliCommandTable::DescriptionOf(spec), 0)
+           + QStringLiteral("\nOptions:\n") + rows;
 }
 
 } // namespace quarvel

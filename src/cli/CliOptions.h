@@ -9,7 +9,9 @@
 
 namespace quarvel {
 
-enum class CliCommand { None, List, Size, DeleteClones, MoveClones, MoveOriginals, CopyOriginals };
+// Clones and Originals stand for a group's word typed without its subcommand, which only --help and
+// --version answer.
+enum class CliCommand { None, List, Size, DeleteClones, MoveClones, MoveOriginals, CopyOriginals, Clones, Originals };
 
 // The batch operation a command runs; nothing for the commands that only read.
 inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
@@ -26,6 +28,8 @@ inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
     case CliCommand::None:
     case CliCommand::List:
     case CliCommand::Size:
+    case CliCommand::Clones:
+    case CliCommand::Originals:
         break;
     }
     return std::nullopt;

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Header + "galaga\tGalaga\t1981\t\tShooter / Gallery\t0\t\t0\t0\n"},
         OutputCase{"SumsPresentMachines", QStringList{"size"} + Collection, "8\t8 Bytes\n"},
         OutputCase{"SumsAfterTheFilters", QStringList{"size", "--no-clones"} + Collection, "5\t5 Bytes\n"},
+        OutputCase{"SumsPresentMachinesWhenAskedForThemAsWell", QStringList{"size", "--present"} + Collection,
+                   "8\t8 Bytes\n"},
         OutputCase{"PrintsVersion", {"--version"}, "quarvel-cli " QUARVEL_VERSION_TEXT "\n"}),
     test::CaseName());
 
@@ -96,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StatusCase{"RefusesNoCommand", {}, 2, "no command given; see quarvel-cli --help"},
         StatusCase{"RefusesUnknownCommand", {"shuffle"}, 2, "unknown command \"shuffle\"; see quarvel-cli --help"},
+        StatusCase{"RefusesUnknownSubcommand", {"clones", "shuffle"}, 2,
+                   "unknown command \"clones shuffle\"; see quarvel-cli clones --help"},
         StatusCase{"RefusesUnknownOption", QStringList{"list", "--colour"} + Collection, 2, "Unknown option 'colour'."},
         StatusCase{"RefusesOptionOfAnotherCommand", QStringList{"list", "--dry-run"} + Collection, 2,
                    "this command does not take --dry-run"},
@@ -141,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"List", {"list", "--help"}, "Usage: quarvel-cli list --list FILE --source DIR [OPTIONS]"},
                       HelpCase{"Size", {"size", "--help"}, "Usage: quarvel-cli size --list FILE --source DIR [OPTIONS]"},
                       HelpCase{"DeleteClones", {"clones", "delete", "--help"},
-                               "Usage: quarvel-cli clones delete --list FILE --source DIR [--dry-run]"},
+                               "Usage: quarvel-cli clones delete --list FILE --source DIR [OPTIONS]"},
                       HelpCase{"CopyOriginals", {"originals", "copy", "--help"},
-                               "Usage: quarvel-cli originals copy --list FILE --source DIR --output DIR [--dry-run]"},
+                               "Usage: quarvel-cli originals copy --list FILE --source DIR --output DIR [OPTIONS]"},
                       HelpCase{"VersionOfCommand", {"size", "--version"}, "quarvel-cli " QUARVEL_VERSION_TEXT}),
     test::CaseName());
 

@@ -1,0 +1,156 @@
+#include "cli/CliCommandTable.h"
+
+#include "cli/CliError.h"
+#include "cli/CliRunner.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quarvel {
+
+namespace {
+
+const std::vector<CliOptionSpec> OptionSpecs{
+    {"list", "FILE", "the machine list: an XML file, or the MAME program to run", true},
+    {"source", "DIR", "the folder of archives", true},
+    {"output", "DIR", "the folder the archives go to; it must exist", true},
+    {"type", "7z|zip", "the archive type (default 7z)"},
+    {"present", nullptr, "only machines whose archive is in the source folder"},
+    {"no-clones", nullptr, "leave the clones out"},
+    {"filter", "TEXT", "only machines with TEXT in a field, ignoring letter case"},
+    {"category", "NAME",
+     "only machines of this category (repeatable; \"-Missing Category-\" for those without one)"},
+    {"categories", "FILE", "a category list (catver.ini or sectioned) instead of the built-in one"},
+    {"format", "tsv|json", "TSV with a header row (default), or JSON lines"},
+    {"dry-run", nullptr, "print what each name would have done; touch nothing"},
+    {"help", nullptr, "print the usage of the program, a group or a command, and stop"},
+    {"version", nullptr, "print the program's version and stop"},
+};
+
+const QStringList FilterOptions{"present", "no-clones", "filter", "category", "categories"};
+
+const std::vector<CliCommandSpec> CommandSpecs{
+    {CliCommand::List, "list", "print the machines as TSV or JSON lines",
+     "Prints one row per machine in the list's order: Rom, Game, Year, Manufacturer, Category, Size (bytes), "
+     "SizeText, IsClone (0/1), InDisk (0/1).",
+     QStringList{"list", "source", "type"} + FilterOptions + QStringList{"format"},
+     {}},
+    {CliCommand::Size, "size", "print the total size of the present machines",
+     "Prints the total size of the present machines that pass the filters: the bytes, a tab, and the size text.",
+     {"list", "source", "type", "no-clones", "filter", "category", "categories"},
+     // The size counts present machines alone; --present stays accepted for the scripts that pass it.
+     {"present"}},
+    {CliCommand::DeleteClones, "clones delete", "delete the archives of the clones",
+     "Deletes the archive of every clone of the list that is in the source folder.",
+     {"list", "source", "type", "dry-run"},
+     {}},
+    {CliCommand::MoveClones, "clones move", "move the archives of the clones to --output",
+     "Moves the archive of every clone of the list that is in the source folder to the output folder.",
+     {"list", "source", "output", "type", "dry-run"},
+     {}},
+    {CliCommand::MoveOriginals, "originals move", "move the archives of the originals to --output",
+     "Moves the archive of every original of the list that is in the source folder to the output folder.",
+     {"list", "source", "output", "type", "dry-run"},
+     {}},
+    {CliCommand::CopyOriginals, "originals copy", "copy the archives of the originals to --output",
+     "Copies the archive of every original of the list that is in the source folder to the output folder.",
+     {"list", "source", "output", "type", "dry-run"},
+     {}},
+};
+
+const std::vector<CliGroupSpec> GroupSpecs{
+    {CliCommand::Clones, "clones"},
+    {CliCommand::Originals, "originals"},
+};
+
+const std::vector<CliExitStatus> ExitStatusSpecs{
+    {CliRunner::Succeeded, "success"},
+    {CliRunner::FileOperationFailed, "a file operation failed"},
+    {CliError::BadInputStatus, "bad arguments, an unreadable or empty list, or a missing folder"},
+};
+
+} // namespace
+
+const std::vector<CliCommandSpec>& CliCommandTable::Commands()
+{
+    return CommandSpecs;
+}
+
+const std::vector<CliGroupSpec>& CliCommandTable::Groups()
+{
+    return GroupSpecs;
+}
+
+const std::vector<CliOptionSpec>& CliCommandTable::Options()
+{
+    return OptionSpecs;
+}
+
+const std::vector<CliExitStatus>& CliCommandTable::ExitStatuses()
+{
+    return ExitStatusSpecs;
+}
+
+const QStringList& CliCommandTable::CommonOptions()
+{
+    static const QStringList common{"help", "version"};
+    return common;
+}
+
+QString CliCommandTable::Dashed(const QString& name)
+{
+    return QStringLiteral("--") + name;
+}
+
+const CliCommandSpec* CliCommandTable::CommandOf(CliCommand command)
+{
+    const auto found = std::ranges::find(CommandSpecs, command, &CliCommandSpec::command);
+    return found == CommandSpecs.end() ? nullptr : &*found;
+}
+
+const CliGroupSpec* CliCommandTable::GroupOf(CliCommand command)
+{
+    const auto found = std::ranges::find(GroupSpecs, command, &CliGroupSpec::command);
+    return found == GroupSpecs.end() ? nullptr : &*found;
+}
+
+const CliOptionSpec& CliCommandTable::Option(const QString& name)
+{
+    const auto found = std::ranges::find_if(
+        OptionSpecs, [&name](const CliOptionSpec& option) { return name == QLatin1String(option.name); });
+    if (found == OptionSpecs.end())
+        throw std::out_of_range("no option --" + name.toStdString());
+    return *found;
+}
+
+std::vector<const CliCommandSpec*> CliCommandTable::CommandsOf(const CliGroupSpec& group)
+{
+    const QString prefix = QString::fromLatin1(group.word) + QLatin1Char(' ');
+    std::vector<const CliCommandSpec*> commands;
+    for (const CliCommandSpec& spec : CommandSpecs) {
+        if (QString::fromLatin1(spec.words).startsWith(prefix))
+            commands.push_back(&spec);
+    }
+    return commands;
+}
+
+QString CliCommandTable::SubCommandOf(const CliCommandSpec& command)
+{
+    return QString::fromLatin1(command.words).section(QLatin1Char(' '), 1);
+}
+
+QString CliCommandTable::ProgramDescription()
+{
+    return QStringLiteral("Reads a MAME machine list, matches it against a folder of archives and lists or "
+                          "cleans the collection, as the Quarvel window does.");
+}
+
+QString CliCommandTable::DescriptionOf(const CliCommandSpec& command)
+{
+    const QString description = QString::fromLatin1(command.description);
+    if (!BatchOperationOf(command.command))
+        return description;
+    return description + QStringLiteral(" Logs as the window does. Ctrl-C stops between two archives.");
+}
+
+} // namespace quarvel
