@@ -1,14 +1,18 @@
 #include "markup/TLibXML2.h"
+#include "settings/FifoWatchdog.h"
 #include "settings/QSettingsStore.h"
 #include "support/ScriptedPrompts.h"
 #include "util/QuarvelError.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <new>
+
+#include <sys/stat.h>
 
 namespace quarvel {
 namespace {
@@ -65,6 +69,36 @@ TEST_F(RegistryDocument, ValueThatIsNotTextIsShownAndTheDocumentKept)
     reader.LoadFromRegistry(Key, Value, store, prompts);
     EXPECT_EQ(reader.Data(), "kept");
     EXPECT_EQ(prompts.messages, QStringList({"Invalid data type for 'Settings'"}));
+}
+
+// The start-up reads the document once: a store it cannot use is said once, and the program
+// starts as on a first run.
+TEST_F(RegistryDocument, FifoInPlaceOfTheStoreIsShownOnceAndNothingRestored)
+{
+    const QString file = folder.filePath(QStringLiteral("Quarvel.conf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    const test::FifoWatchdog watchdog(file);
+    TLibXML2 reader;
+    reader.LoadFromRegistry(Key, Value, store, prompts);
+    EXPECT_FALSE(watchdog.ReleasedAReader());
+    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("Settings file '%1' is not a regular file").arg(file)}));
+    EXPECT_TRUE(reader.Data().isEmpty());
+    reader.SetMainNode(QStringLiteral("Settings"), false);
+    EXPECT_EQ(reader.Nodes(), 0u);
+}
+
+TEST_F(RegistryDocument, DocumentWithAPathOfMegabytesIsShownOnceAndNothingRestored)
+{
+    {
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quarvel"));
+        raw.setValue(Value, QStringLiteral("<Settings>\r\n    <XMLLoc>") + QString(20 << 20, u'a')
+                                + QStringLiteral(".xml</XMLLoc>\r\n</Settings>\r\n"));
+    }
+    TLibXML2 reader;
+    reader.LoadFromRegistry(Key, Value, store, prompts);
+    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("Data for 'Settings' is longer than 65536 characters")}));
+    reader.SetMainNode(QStringLiteral("Settings"), false);
+    EXPECT_EQ(reader.Nodes(), 0u);
 }
 
 // A store whose read fails with something other than the store's own error.
