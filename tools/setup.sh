@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
   mame
+  man-db groff-base
 )
 
 missing=()
