@@ -45,9 +45,9 @@ public:
     void Remember(const QString& list, const QString& archives)
     {
         HeadlessSession headless;
-        headless.session.Settings().XmlLoc = list;
-        headless.session.Settings().SourceFolder = archives + u'/';
-        headless.session.Settings().OutFolder = home_.path() + u'/';
+        headless.session.SetXmlLoc(list);
+        headless.session.SetSourceFolder(archives);
+        headless.session.SetOutFolder(home_.path() + u'/');
         quarvel::QSettingsStore store;
         headless.session.SaveSettings(store);
     }

@@ -113,8 +113,12 @@ bool RunOperation(quarvel::BatchOperation operation, const QStringList& names, c
     LastLineLog log;
     NoProgress progress;
     quarvel::NoEventPump pump;
-    const quarvel::BatchOutcome outcome = quarvel::RunBatchOperation(
-        operation, names, quarvel::ArchiveLocations{from, QStringLiteral("7z"), to}, cancel, log, progress, pump);
+    const quarvel::ArchiveLocations locations{from, QStringLiteral("7z"), to};
+    quarvel::ArchiveItems archives;
+    for (const QString& name : names)
+        archives.push_back({archives.size(), locations.ArchiveName(name)});
+    const quarvel::BatchOutcome outcome =
+        quarvel::RunBatchOperation(operation, archives, locations, cancel, log, progress, pump);
     return outcome.done == names.size();
 }
 

@@ -53,7 +53,7 @@ void ImportMachineList(const Workload& work, const QTemporaryDir& emptyFolder, q
 
 void MatchArchives(const Workload& work, quarvel::Session& session)
 {
-    session.Settings().SourceFolder = work.archives + u'/';
+    session.SetSourceFolder(work.archives);
     session.MatchRomFiles();
 }
 

@@ -89,13 +89,12 @@ quarvel::RomTable ImportedTable(const QString& listXml, const quarvel::CategoryT
     quarvel::TextLines lines;
     lines.LoadFromFile(listXml);
     quarvel::RomTable roms;
-    quarvel::RomTable filtered;
     quarvel::StringList clones;
     quarvel::StringList originals;
     quarvel::bench::LastLineLog log;
     NoProgress progress;
     quarvel::NoEventPump pump;
-    quarvel::MachineListImport::Parse(lines, categories, {roms, filtered, clones, originals}, {log, progress, pump});
+    quarvel::MachineListImport::Parse(lines, categories, {roms, clones, originals}, {log, progress, pump});
     return roms;
 }
 
@@ -106,29 +105,32 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
         rom.Size = 1 << 20;
     }
     quarvel::RomFilterInputs inputs;
-    for (const QString& text : quarvel::RomFilter::CategoryItemTexts(categoryNames))
-        inputs.CategoryItems.push_back({text, true});
+    inputs.ShownCategories.assign(std::size_t(categoryNames.Count()), true);
 
-    quarvel::RomTable rows;
-    std::printf("refilter over %zu machines, %zu check-list items\n", roms.size(), inputs.CategoryItems.size());
+    quarvel::RowIndexes rows;
+    std::printf("refilter over %zu machines, %lld categories\n", roms.size(),
+                static_cast<long long>(categoryNames.Count()));
+    // The floor reads every machine's present flag and lists its index: the least a
+    // filter over the table can do.
     const Figures floor = Measure(RefilterRuns, [&] {
         rows.clear();
-        for (const quarvel::Rom& rom : roms)
-            rows.push_back(rom);
+        for (std::size_t row = 0; row < roms.size(); ++row)
+            if (roms[row].InDisk)
+                rows.push_back(row);
     });
-    Print("floor: one plain copying pass", floor, floor);
+    Print("floor: one pass listing every index", floor, floor);
     Print("first refilter (builds side table)", Measure(5, [&] {
               quarvel::RomFilter fresh;
-              fresh.Refilter(roms, inputs, rows);
+              fresh.Refilter(roms, categoryNames, inputs, rows);
           }),
           floor);
 
     quarvel::RomFilter filter;
     const auto refilter = [&](const char* label, const QString& text, bool clones) {
-        inputs.FilterText = text;
+        inputs.Text = text;
         inputs.ShowClones = clones;
-        qsizetype found = 0;
-        const Figures figures = Measure(RefilterRuns, [&] { found = filter.Refilter(roms, inputs, rows); });
+        const Figures figures = Measure(RefilterRuns, [&] { filter.Refilter(roms, categoryNames, inputs, rows); });
+        const auto found = rows.size();
         Print(label, figures, floor);
         std::printf("  %-34s %lld rows\n", "", static_cast<long long>(found));
     };

@@ -29,8 +29,8 @@ inline void ImportMachineList(const QString& list, const QString& categories, co
     QFile resource(categories);
     if (resource.open(QIODevice::ReadOnly))
         session.BuildCategories(resource.readAll());
-    session.Settings().XmlLoc = list;
-    session.Settings().SourceFolder = emptyFolder.path() + u'/';
+    session.SetXmlLoc(list);
+    session.SetSourceFolder(emptyFolder.path());
     session.LoadRomList();
 }
 

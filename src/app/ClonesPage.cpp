@@ -54,9 +54,10 @@ void ClonesPage::CreateControls()
     pngSpeedButton2_ = MakeButton(QStringLiteral("Output folder"), "PngSpeedButton2", this);
     edit2_ = Named(new QLineEdit(this), "Edit2");
     label1_ = Named(new QLabel(QStringLiteral("File operations"), this), "Label1");
-    comboBox1_ = MakeDropDown({QStringLiteral("Delete clone files"), QStringLiteral("Move clone files"),
-                               QStringLiteral("Move non-clones"), QStringLiteral("Copy non-clones")},
-                              "ComboBox1", this);
+    comboBox1_ = MakeDropDown({}, "ComboBox1", this);
+    for (const BatchOperation operation : BatchOperations)
+        comboBox1_->addItem(BatchOperationTitle(operation), int(operation));
+    comboBox1_->setCurrentIndex(0);
     buttonGoFile_ = MakeButton(GoCaption, "ButtonGoFile", this);
     label2_ = Named(new QLabel(QStringLiteral("XML operations (tbd)"), this), "Label2");
     comboBox2_ = MakeDropDown({QStringLiteral("Remove clone entries")}, "ComboBox2", this);
@@ -98,9 +99,11 @@ void ClonesPage::CreateControls()
 void ClonesPage::ConnectHandlers()
 {
     const HandlerGuard& guard = services_.page.guard;
+    Session& session = services_.page.session;
     // The session's output folder follows what the user types or picks.
-    connect(edit2_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { services_.page.session.Settings().OutFolder = text; });
+    connect(edit2_, &QLineEdit::textChanged, this, [this](const QString& text) { services_.page.session.SetOutFolder(text); });
+    connect(&session, &Session::settingsChanged, this, [this] { ShowSettings(); });
+    connect(&session, &Session::batchRunningChanged, this, [this](bool running) { ShowBatchRunning(running); });
     connect(pngSpeedButton1_, &QAbstractButton::clicked, this, guard.Guarded([this] { PngSpeedButton1Click(); }));
     connect(pngSpeedButton2_, &QAbstractButton::clicked, this, guard.Guarded([this] { PngSpeedButton2Click(); }));
     connect(buttonGoFile_, &QAbstractButton::clicked, this, guard.Guarded([this] { ButtonGoFileClick(); }));
@@ -116,18 +119,25 @@ void ClonesPage::ApplyBusyRule(bool busy)
     label1_->setEnabled(session.ListImported());
     comboBox1_->setEnabled(session.ListImported() && !busy);
     // A running batch keeps its button, which cancels it.
-    buttonGoFile_->setEnabled(session.ListImported() && (!busy || BatchRunning()));
+    buttonGoFile_->setEnabled(session.ListImported() && (!busy || session.BatchRunning()));
 }
 
-bool ClonesPage::BatchRunning() const
+void ClonesPage::ShowBatchRunning(bool running)
 {
-    return buttonGoFile_->text() == CancelCaption;
+    // The Go button is the Cancel button of the batch it started.
+    buttonGoFile_->setText(running ? CancelCaption : GoCaption);
+    if (running)
+        buttonGoFile_->setEnabled(true);
 }
 
 void ClonesPage::ShowSettings()
 {
-    edit1_->setText(services_.page.session.Settings().SourceFolder);
-    edit2_->setText(services_.page.session.Settings().OutFolder);
+    // Writing back the same text would move the cursor of a user typing in the field.
+    const SessionSettings& settings = services_.page.session.Settings();
+    if (edit1_->text() != settings.SourceFolder)
+        edit1_->setText(settings.SourceFolder);
+    if (edit2_->text() != settings.OutFolder)
+        edit2_->setText(settings.OutFolder);
 }
 
 void ClonesPage::FocusSourceFolder()
@@ -141,9 +151,8 @@ void ClonesPage::PngSpeedButton1Click()
         services_.page.prompts.PickFolder(QStringLiteral("Select Source Roms Folder"), edit1_->text());
     if (!chosen)
         return;
-    edit1_->setText(AddSlash(*chosen));
     Session& session = services_.page.session;
-    session.Settings().SourceFolder = edit1_->text();
+    session.SetSourceFolder(*chosen);
     const BusyState::Scope busy(services_.page.busy);
     session.RescanSourceFolder();
 }
@@ -159,7 +168,7 @@ void ClonesPage::PngSpeedButton2Click()
 void ClonesPage::ButtonGoFileClick()
 {
     // Only the pump of a running batch lets this click through; the batch stops before its next name.
-    if (BatchRunning()) {
+    if (services_.page.session.BatchRunning()) {
         batchCancel_.Request();
         return;
     }
@@ -168,14 +177,12 @@ void ClonesPage::ButtonGoFileClick()
 
 void ClonesPage::RunBatch()
 {
-    const std::optional<BatchOperation> operation = BatchOperationAt(comboBox1_->currentIndex());
-    if (!operation)
+    if (comboBox1_->currentIndex() < 0)
         return;
-    buttonGoFile_->setText(CancelCaption);
-    const auto goAgain = qScopeGuard([this] { buttonGoFile_->setText(GoCaption); });
+    const auto operation = static_cast<BatchOperation>(comboBox1_->currentData().toInt());
     // The lists and folders the batch walks stay as they are until it ends.
     const BusyState::Scope busy(services_.page.busy);
-    services_.page.session.RunBatch(*operation, batchCancel_);
+    services_.page.session.RunBatch(operation, batchCancel_);
 }
 
 void ClonesPage::Button1Click()

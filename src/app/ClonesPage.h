@@ -54,8 +54,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ApplyBusyRule(bool busy);
-    // The Go button is the Cancel button of the batch it started, and its caption tells which.
-    bool BatchRunning() const;
+    void ShowBatchRunning(bool running);
 
     void PngSpeedButton1Click();
     void PngSpeedButton2Click();

@@ -19,8 +19,9 @@ constexpr ColumnInfo Columns[RomListModel::ColumnCount] = {
 
 } // namespace
 
-RomListModel::RomListModel(const RomTable& rows, QObject* parent)
+RomListModel::RomListModel(const RomTable& machines, const RowIndexes& rows, QObject* parent)
     : QAbstractTableModel(parent)
+    , machines_(machines)
     , rows_(rows)
 {
 }
@@ -47,9 +48,9 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid())
         return {};
     const auto row = static_cast<std::size_t>(index.row());
-    if (row >= rows_.size())
+    if (row >= rows_.size() || rows_[row] >= machines_.size())
         return QString();
-    return CellText(rows_[row], index.column());
+    return CellText(machines_[rows_[row]], index.column());
 }
 
 QString RomListModel::CellText(const Rom& rom, int column) const

@@ -7,16 +7,15 @@
 namespace quarvel {
 
 // The rows of the Roms List: the view holds only a row count and asks for the texts of the
-// rows it paints. The rows are FilteredRoms itself; whoever replaces them says so through
-// RowsChanged, and a request beyond the table (possible while an import has resized it and
-// the view still holds the earlier count) shows empty texts.
+// rows it paints. Row i is the machine of RomList that FilteredRoms[i] names; whoever replaces
+// them says so through RowsChanged, and a request beyond either table shows empty texts.
 class RomListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { RomColumn, GameColumn, YearColumn, ManufacturerColumn, CategoryColumn, SizeColumn, ColumnCount };
 
-    explicit RomListModel(const RomTable& rows, QObject* parent = nullptr);
+    RomListModel(const RomTable& machines, const RowIndexes& rows, QObject* parent = nullptr);
 
     void RowsChanged();
 
@@ -30,7 +29,8 @@ public:
 private:
     QString CellText(const Rom& rom, int column) const;
 
-    const RomTable& rows_;
+    const RomTable& machines_;
+    const RowIndexes& rows_;
 };
 
 } // namespace quarvel

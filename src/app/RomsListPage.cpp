@@ -7,7 +7,6 @@
 #include "app/ProgressBarSink.h"
 #include "app/RomListModel.h"
 #include "reporting/Prompts.h"
-#include "romlist/RomFilter.h"
 #include "session/Session.h"
 #include "util/SizeText.h"
 #include "widgets/AnchorLayout.h"
@@ -24,7 +23,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <set>
+#include <algorithm>
 
 namespace quarvel {
 
@@ -47,6 +46,7 @@ RomsListPage::RomsListPage(Services services, QWidget* parent)
     CreateControls();
     CreateMenus();
     ConnectHandlers();
+    ConnectSession();
     services_.page.busy.Register([this](bool busy) { ApplyBusyRule(busy); });
 }
 
@@ -92,7 +92,8 @@ void RomsListPage::CreateControls()
     listView1_->verticalHeader()->hide();
     listView1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     listView1_->verticalHeader()->setDefaultSectionSize(listView1_->fontMetrics().height() + 4);
-    romListModel_ = new RomListModel(services_.page.session.FilteredRoms(), listView1_);
+    romListModel_ = new RomListModel(services_.page.session.RomList(), services_.page.session.FilteredRoms(),
+                                     listView1_);
     listView1_->setModel(romListModel_);
     for (int column = 0; column < RomListModel::ColumnCount; ++column)
         listView1_->setColumnWidth(column, RomListModel::ColumnWidth(column));
@@ -149,6 +150,22 @@ void RomsListPage::ConnectHandlers()
             [this](const QPoint& position) { PopupCategoryMenu(catsBox_->viewport()->mapToGlobal(position)); });
 }
 
+void RomsListPage::ConnectSession()
+{
+    const Session& session = services_.page.session;
+    const HandlerGuard& guard = services_.page.guard;
+    // Indexes into the machines replaced mean nothing: the selection goes with them.
+    connect(&session, &Session::machinesReplaced, this, guard.Guarded([this] {
+        listView1_->clearSelection();
+        ButtonedEdit1Change();
+    }));
+    connect(&session, &Session::archivesChanged, this, guard.Guarded([this] { ButtonedEdit1Change(); }));
+    connect(&session, &Session::categoriesChanged, this, guard.Guarded([this] {
+        ShowCategories();
+        ButtonedEdit1Change();
+    }));
+}
+
 void RomsListPage::ApplyBusyRule(bool busy)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{buttonedEdit1_, checkBox1_, catsBox_})
@@ -162,36 +179,64 @@ void RomsListPage::ShowCategories()
     // Filling the list checks its items one by one; the refilter waits for the whole list.
     const QSignalBlocker quiet(catsBox_);
     catsBox_->clear();
-    for (const QString& text : RomFilter::CategoryItemTexts(services_.page.session.CategoryNames())) {
+    const QStringList texts =
+        QStringList{QString::fromLatin1(MissingCategoryItem)} + services_.page.session.CategoryNames().Lines();
+    for (const QString& text : texts) {
         auto* item = new QListWidgetItem(text, catsBox_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
 }
 
-void RomsListPage::RowsChanged()
-{
-    romListModel_->RowsChanged();
-}
-
 RomFilterInputs RomsListPage::FilterInputs() const
 {
     RomFilterInputs inputs;
-    inputs.FilterText = buttonedEdit1_->text();
+    inputs.Text = buttonedEdit1_->text();
     inputs.ShowClones = checkBox1_->isChecked();
-    inputs.CategoryItems.reserve(std::size_t(catsBox_->count()));
-    for (int i = 0; i < catsBox_->count(); ++i) {
-        const QListWidgetItem* item = catsBox_->item(i);
-        inputs.CategoryItems.push_back(CategoryItem{item->text(), item->checkState() == Qt::Checked});
-    }
+    // Item 0 is the missing category's; item k + 1 is category name k.
+    const auto checked = [this](int item) { return catsBox_->item(item)->checkState() == Qt::Checked; };
+    inputs.ShowUncategorised = catsBox_->count() == 0 || checked(0);
+    for (int item = 1; item < catsBox_->count(); ++item)
+        inputs.ShownCategories.push_back(checked(item));
     return inputs;
 }
 
 void RomsListPage::ButtonedEdit1Change()
 {
+    const RowIndexes selected = SelectedMachines();
     const qsizetype rows = services_.page.session.Refilter(FilterInputs());
     romListModel_->RowsChanged();
-    label3_->setText(RomFilter::FoundCaption(rows));
+    SelectMachines(selected);
+    label3_->setText(QStringLiteral("Found: ") + QString::number(rows));
+}
+
+void RomsListPage::SelectMachines(const RowIndexes& machines)
+{
+    if (machines.empty())
+        return;
+    // Both lists are in RomList's order, so one walk finds every row still shown, and runs of
+    // neighbouring rows become one range each.
+    const RowIndexes& rows = services_.page.session.FilteredRoms();
+    QItemSelection selection;
+    auto wanted = machines.begin();
+    int runStart = -1;
+    const auto closeRun = [&](int end) {
+        if (runStart >= 0)
+            selection.select(romListModel_->index(runStart, 0),
+                             romListModel_->index(end, RomListModel::ColumnCount - 1));
+        runStart = -1;
+    };
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        while (wanted != machines.end() && *wanted < rows[row])
+            ++wanted;
+        const bool isWanted = wanted != machines.end() && *wanted == rows[row];
+        if (isWanted && runStart < 0)
+            runStart = int(row);
+        else if (!isWanted)
+            closeRun(int(row) - 1);
+    }
+    closeRun(int(rows.size()) - 1);
+    listView1_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void RomsListPage::SetAllCategoriesChecked(bool checked)
@@ -209,13 +254,16 @@ void RomsListPage::PopupCategoryMenu(const QPoint& globalPosition)
     popupMenu2_->popup(globalPosition);
 }
 
-RowIndexes RomsListPage::SelectedRows() const
+RowIndexes RomsListPage::SelectedMachines() const
 {
-    // In selection order: the operations put the rows in table order themselves.
-    RowIndexes rows;
-    for (const QModelIndex& index : listView1_->selectionModel()->selectedRows())
-        rows.push_back(std::size_t(index.row()));
-    return rows;
+    const RowIndexes& rows = services_.page.session.FilteredRoms();
+    RowIndexes machines;
+    for (const QModelIndex& index : listView1_->selectionModel()->selectedRows()) {
+        if (std::size_t(index.row()) < rows.size())
+            machines.push_back(rows[std::size_t(index.row())]);
+    }
+    std::sort(machines.begin(), machines.end());
+    return machines;
 }
 
 void RomsListPage::PopupMenu1Popup(const QPoint& position)
@@ -238,29 +286,25 @@ void RomsListPage::SelectionFileClick(SelectionAction action)
         destination = *chosen;
     }
     const BusyState::Scope busy(services_.page.busy);
-    services_.page.session.RunSelection(action, SelectedRows(), destination, *progress2_);
+    services_.page.session.RunSelection(action, SelectedMachines(), destination, *progress2_);
 }
 
 void RomsListPage::CountSelectionSize1Click()
 {
-    const SelectionSize size = CountSelectionSize(services_.page.session.FilteredRoms(), SelectedRows());
+    const SelectionSize size = services_.page.session.SizeOf(SelectedMachines());
     services_.page.prompts.ShowMessage(FormatSize(size.totalBytes));
 }
 
 void RomsListPage::LoadCategoryListClick()
 {
     const std::optional<QString> chosen = services_.page.prompts.PickCategoryListFile();
-    if (chosen && services_.chooseCategories(*chosen)) {
-        ShowCategories();
-        ButtonedEdit1Change();
-    }
+    if (chosen)
+        services_.chooseCategories(*chosen);
 }
 
 void RomsListPage::UseBuiltInListClick()
 {
     services_.chooseCategories(QString());
-    ShowCategories();
-    ButtonedEdit1Change();
 }
 
 } // namespace quarvel

@@ -36,11 +36,13 @@ public:
     RomsListPage(Services services, QWidget* parent);
     ~RomsListPage() override;
 
+    // The check list's first item, for machines without a listed category.
+    static constexpr const char* MissingCategoryItem = "-Missing Category-";
+
     // Fills the category check list from the session's category names, every item checked.
     void ShowCategories();
-    // The rows of the list were replaced.
-    void RowsChanged();
-    // The refilter: rebuilds the rows from the filter's controls.
+    // The refilter: rebuilds the rows from the filter's controls. The machines selected before
+    // stay selected while they are still shown; nothing else changes the selection.
     void ButtonedEdit1Change();
     // Opens the category check list's menu, which the Clones page's Button1 shares.
     void PopupCategoryMenu(const QPoint& globalPosition);
@@ -50,8 +52,11 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void ApplyBusyRule(bool busy);
+    void ConnectSession();
     RomFilterInputs FilterInputs() const;
-    RowIndexes SelectedRows() const;
+    // The machines of RomList whose rows are selected.
+    RowIndexes SelectedMachines() const;
+    void SelectMachines(const RowIndexes& machines);
     void SetAllCategoriesChecked(bool checked);
 
     void PopupMenu1Popup(const QPoint& position);

@@ -89,7 +89,10 @@ void TMain::CreateTopBar()
     buttonClones_ = MakeGlassButton(QStringLiteral("Clones"), "ButtonClones", vpnlTop_);
     buttonRomsList_ = MakeGlassButton(QStringLiteral("Roms List (XML/in disk)"), "ButtonRomsList", vpnlTop_);
     buttonClones_->SetDown(true);
-    comboBox3_ = MakeDropDown({QStringLiteral("Source: 7zip"), QStringLiteral("Source: zips")}, "ComboBox3", vpnlTop_);
+    comboBox3_ = MakeDropDown({}, "ComboBox3", vpnlTop_);
+    comboBox3_->addItem(QStringLiteral("Source: 7zip"), int(SourceType::SevenZip));
+    comboBox3_->addItem(QStringLiteral("Source: zips"), int(SourceType::Zip));
+    comboBox3_->setCurrentIndex(0);
 
     bar->AddWidget(rkGlassButton2_, QRect(0, 0, 132, TopBarHeight));
     bar->AddWidget(buttonClones_, QRect(132, 0, 77, TopBarHeight));
@@ -131,8 +134,11 @@ void TMain::ConnectHandlers()
     connect(buttonRomsList_, &QAbstractButton::clicked, this, guard_.Guarded([this] { ButtonRomsListClick(); }));
     connect(rkGlassButton2_, &QAbstractButton::clicked, this, guard_.Guarded([this] { ButtonRomsLisClick(); }));
     // The session's source type follows the control however it changes; choosing one rescans.
-    connect(comboBox3_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { session_->Settings().SrcType = index; });
+    connect(comboBox3_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            session_->SetSourceType(static_cast<SourceType>(comboBox3_->itemData(index).toInt()));
+    });
+    connect(session_.get(), &Session::settingsChanged, this, [this] { ShowSourceType(); });
     connect(comboBox3_, &QComboBox::activated, this, guard_.Guarded([this] { ComboBox3Click(); }));
 }
 
@@ -176,8 +182,6 @@ void TMain::LoadSettings()
     // The settings are read first, as the folder of the remembered MAME executable is one of
     // the places a category list is looked for; the list is imported once the table is built.
     const bool importList = session_->RestoreSettings(*services_.settings);
-    clonesPage_->ShowSettings();
-    comboBox3_->setCurrentIndex(session_->Settings().SrcType);
     BuildCategories();
     if (importList)
         LoadRomList();
@@ -193,7 +197,6 @@ void TMain::BuildCategories()
 {
     CategoryListChooser chooser = MakeCategoryListChooser();
     session_->ChooseCategoriesAtStartup(chooser, RememberedCategories());
-    romsListPage_->ShowCategories();
 }
 
 CategoriesChoice TMain::RememberedCategories() const
@@ -232,7 +235,7 @@ void TMain::ButtonRomsLisClick()
     const std::optional<QString> chosen = services_.prompts->PickMachineListFile(session_->Settings().XmlLoc);
     if (!chosen)
         return;
-    session_->Settings().XmlLoc = *chosen;
+    session_->SetXmlLoc(*chosen);
     LoadRomList();
 }
 
@@ -240,7 +243,13 @@ void TMain::LoadRomList()
 {
     const BusyState::Scope busy(busy_);
     session_->LoadRomList();
-    romsListPage_->RowsChanged();
+}
+
+void TMain::ShowSourceType()
+{
+    const int index = comboBox3_->findData(int(session_->Settings().SrcType));
+    if (index >= 0 && index != comboBox3_->currentIndex())
+        comboBox3_->setCurrentIndex(index);
 }
 
 void TMain::ComboBox3Click()

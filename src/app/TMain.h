@@ -43,7 +43,7 @@ public:
     const StringList& CategoryNames() const { return session_->CategoryNames(); }
     const CategoryTable& Categories() const { return session_->Categories(); }
     const RomTable& RomList() const { return session_->RomList(); }
-    const RomTable& FilteredRoms() const { return session_->FilteredRoms(); }
+    const RowIndexes& FilteredRoms() const { return session_->FilteredRoms(); }
     const StringList& CloneNames() const { return session_->CloneNames(); }
     const StringList& OriginalNames() const { return session_->OriginalNames(); }
     const StringList& SourceFiles() const { return session_->SourceFiles(); }
@@ -75,6 +75,7 @@ private:
     void ButtonRomsListClick();
     void ButtonRomsLisClick();
     void ComboBox3Click();
+    void ShowSourceType();
     void TabSheet1MouseMove();
 
     TMainServices services_;

@@ -41,12 +41,11 @@ void LogSkippedMachine(const QString& name, LogSink& log)
 }
 
 void FillTables(const TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                ImportReporting reporting)
+                OperationReporting reporting)
 {
     const quint32 count = scanner.Nodes();
 
     tables.RomList.resize(count);
-    tables.FilteredRoms.resize(count);
     reporting.progress.SetMaximum(static_cast<int>(count));
     std::size_t kept = 0;
     for (quint32 i = 1; i <= count; ++i) {
@@ -61,15 +60,13 @@ void FillTables(const TLibXML2& scanner, const CategoryTable& categories, Machin
             continue;
         }
         (rom.IsClone ? tables.CloneNames : tables.OriginalNames).Add(rom.RomFile);
-        tables.FilteredRoms[kept] = rom;
         ++kept;
     }
     tables.RomList.resize(kept);
-    tables.FilteredRoms.resize(kept);
 }
 
 std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                         ImportReporting reporting)
+                         OperationReporting reporting)
 {
     tables.CloneNames.Clear();
     tables.OriginalNames.Clear();
@@ -82,7 +79,7 @@ std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, Mac
 } // namespace
 
 std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryTable& categories,
-                                      MachineTables tables, ImportReporting reporting)
+                                      MachineTables tables, OperationReporting reporting)
 {
     TLibXML2 scanner;
     scanner.AssignLines(xmlLines);
@@ -90,7 +87,7 @@ std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryT
 }
 
 std::int64_t MachineListImport::Parse(const ListText& xmlText, const CategoryTable& categories,
-                                      MachineTables tables, ImportReporting reporting)
+                                      MachineTables tables, OperationReporting reporting)
 {
     TLibXML2 scanner;
     scanner.AssignInPlace(xmlText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Rom.h"
+#include "reporting/OperationReporting.h"
 
 #include <QString>
 
@@ -9,26 +10,15 @@
 namespace quarvel {
 
 class CategoryTable;
-class EventPump;
 class ListText;
-class LogSink;
-class ProgressSink;
 class StringList;
 class TextLines;
 
 // The tables an import replaces.
 struct MachineTables {
     RomTable& RomList;
-    RomTable& FilteredRoms;
     StringList& CloneNames;
     StringList& OriginalNames;
-};
-
-// Where an import reports: the log names each machine it leaves out.
-struct ImportReporting {
-    LogSink& log;
-    ProgressSink& progress;
-    EventPump& pump;
 };
 
 // Turns the text of a MAME machine list into the machine tables: one record per "machine"
@@ -39,10 +29,10 @@ public:
     // Records at indexes that existed before keep their archive state until the next match.
     // A machine whose name is not a file name (see IsArchiveBaseName) is left out, with a log line.
     static std::int64_t Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
-                              ImportReporting reporting);
+                              OperationReporting reporting);
     // The same records from a list read in place.
     static std::int64_t Parse(const ListText& xmlText, const CategoryTable& categories, MachineTables tables,
-                              ImportReporting reporting);
+                              OperationReporting reporting);
 
     // The log line that sums up an import.
     static QString SummaryLine(qsizetype originals, qsizetype clones, std::int64_t parseMs);

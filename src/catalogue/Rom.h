@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,11 @@ struct Rom {
     bool IsClone = false;
     bool InDisk = false;  // its archive is in the source folder
     std::int64_t Size = 0; // archive size, meaningful only while InDisk is set
+    QString ArchiveName;   // the archive's file name as the source folder spells it, while InDisk is set
 };
 
 using RomTable = std::vector<Rom>;
+// Indexes of machines of a RomTable.
+using RowIndexes = std::vector<std::size_t>;
 
 } // namespace quarvel

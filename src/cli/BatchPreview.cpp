@@ -36,17 +36,17 @@ QString ActionLine(BatchOperation operation, const QString& source, const QStrin
 
 } // namespace
 
-void BatchPreview::Print(BatchOperation operation, const QStringList& names, const ArchiveLocations& locations,
+void BatchPreview::Print(BatchOperation operation, const ArchiveItems& archives, const ArchiveLocations& locations,
                          std::FILE* stream)
 {
     StreamLog log(stream);
     int count = 0;
     std::int64_t bytes = 0;
-    for (const QString& name : names) {
-        const QFileInfo source(locations.SourcePath(name));
+    for (const ArchiveItem& archive : archives) {
+        const QFileInfo source(locations.SourcePath(archive.fileName));
         if (!source.isFile())
             continue;
-        const QString destination = BatchDestinationPath(operation, locations, name);
+        const QString destination = BatchDestinationPath(operation, locations, archive.fileName);
         if (!destination.isEmpty() && BatchExistingDestination(operation) == ExistingDestination::Keep
             && QFileInfo::exists(destination)) {
             log.AppendLine(QStringLiteral("Would fail, %1 exists").arg(destination));

@@ -12,7 +12,7 @@ struct ArchiveLocations;
 // size, read from the folders without touching a file.
 class BatchPreview {
 public:
-    static void Print(BatchOperation operation, const QStringList& names, const ArchiveLocations& locations,
+    static void Print(BatchOperation operation, const ArchiveItems& archives, const ArchiveLocations& locations,
                       std::FILE* stream);
 };
 

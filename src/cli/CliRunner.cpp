@@ -71,29 +71,29 @@ int CliRunner::RunCommand(const CliOptions& options)
 
 int CliRunner::List(const CliOptions& options, CliSession& session)
 {
-    const RomTable& rows = session.Filtered(false);
+    const RowIndexes& rows = session.Filtered(false);
+    const RomTable& machines = session.Engine().RomList();
     RomRowWriter writer(options.format, stdout);
-    for (const Rom& rom : rows)
-        writer.Write(rom);
+    for (const std::size_t machine : rows)
+        writer.Write(machines[machine]);
     return Succeeded;
 }
 
 int CliRunner::Size(CliSession& session)
 {
+    const RomTable& machines = session.Engine().RomList();
     std::int64_t total = 0;
-    for (const Rom& rom : session.Filtered(true))
-        total += rom.Size;
+    for (const std::size_t machine : session.Filtered(true))
+        total += machines[machine].Size;
     Print(stdout, QStringLiteral("%1\t%2\n").arg(QString::number(total), FormatSize(total)));
     return Succeeded;
 }
 
 int CliRunner::Operate(const CliOptions& options, BatchOperation operation, CliSession& session)
 {
-    const Session& engine = session.Engine();
-    const QStringList& names = engine.BatchNames(operation);
-    const ArchiveLocations locations = engine.BatchLocations();
+    Session& engine = session.Engine();
     if (options.dryRun) {
-        BatchPreview::Print(operation, names, locations, stdout);
+        BatchPreview::Print(operation, engine.BatchArchives(operation), engine.BatchLocations(), stdout);
         return Succeeded;
     }
     StreamLog log(stdout);
@@ -101,7 +101,7 @@ int CliRunner::Operate(const CliOptions& options, BatchOperation operation, CliS
     NoEventPump pump;
     CancelFlag cancel;
     const InterruptCancel interrupt(cancel);
-    const BatchOutcome outcome = RunBatchOperation(operation, names, locations, cancel, log, progress, pump);
+    const BatchOutcome outcome = engine.RunBatch(operation, cancel, {log, progress, pump});
     return outcome.failed > 0 ? FileOperationFailed : Succeeded;
 }
 

@@ -27,17 +27,15 @@ CliSession::CliSession(const CliOptions& options)
     : options_(options)
     , session_(Reporting{log_, progress_, pump_, prompts_})
 {
-    SessionSettings& settings = session_.Settings();
-    settings.XmlLoc = options.listPath;
-    settings.SourceFolder = options.sourceFolder;
-    settings.OutFolder = options.outputFolder;
-    settings.SrcType = options.sourceType;
+    session_.SetSettings(SessionSettings{options.listPath, options.sourceFolder, options.outputFolder,
+                                         SourceTypeOfNumber(options.sourceType).value_or(SourceType::SevenZip)});
 }
 
 void CliSession::Load()
 {
-    // Only the match needs the folder listed, so here it is only looked for.
-    if (!FolderExists(options_.sourceFolder))
+    // Only the match needs the folder listed, so here it is only looked for. Without a folder
+    // every machine is listed as absent.
+    if (!options_.sourceFolder.isEmpty() && !FolderExists(options_.sourceFolder))
         throw CliError(QStringLiteral("source folder not found: %1").arg(options_.sourceFolder));
     LoadCategories();
     LoadList();
@@ -70,7 +68,7 @@ void CliSession::LoadList()
         throw CliError(QStringLiteral("no machine in the list %1").arg(options_.listPath));
 }
 
-const RomTable& CliSession::Filtered(bool presentOnly)
+const RowIndexes& CliSession::Filtered(bool presentOnly)
 {
     session_.Refilter(FilterInputs(presentOnly));
     return session_.FilteredRoms();
@@ -79,25 +77,25 @@ const RomTable& CliSession::Filtered(bool presentOnly)
 RomFilterInputs CliSession::FilterInputs(bool presentOnly) const
 {
     RomFilterInputs inputs;
-    inputs.FilterText = options_.filterText;
+    inputs.Text = options_.filterText;
     inputs.ShowClones = !options_.noClones;
     inputs.OnlyPresent = presentOnly || options_.present;
-    inputs.CategoryItems = CategoryItems();
+    ChooseCategories(inputs);
     return inputs;
 }
 
-std::vector<CategoryItem> CliSession::CategoryItems() const
+void CliSession::ChooseCategories(RomFilterInputs& inputs) const
 {
-    const QStringList texts = RomFilter::CategoryItemTexts(session_.CategoryNames());
+    const QStringList& names = session_.CategoryNames().Lines();
+    const QString missing = QString::fromLatin1(MissingCategory);
     for (const QString& wanted : options_.categories) {
-        if (!texts.contains(wanted))
+        if (wanted != missing && !names.contains(wanted))
             throw CliError(QStringLiteral("unknown category \"%1\"").arg(wanted));
     }
-    std::vector<CategoryItem> items;
-    items.reserve(std::size_t(texts.size()));
-    for (const QString& text : texts)
-        items.push_back({text, options_.categories.isEmpty() || options_.categories.contains(text)});
-    return items;
+    const bool all = options_.categories.isEmpty();
+    inputs.ShowUncategorised = all || options_.categories.contains(missing);
+    for (const QString& name : names)
+        inputs.ShownCategories.push_back(all || options_.categories.contains(name));
 }
 
 } // namespace quarvel

@@ -14,6 +14,9 @@ namespace quarvel {
 // order the window runs them, and the Roms List filter over the result.
 class CliSession {
 public:
+    // The --category value that chooses the machines without a listed category.
+    static constexpr const char* MissingCategory = "-Missing Category-";
+
     explicit CliSession(const CliOptions& options);
 
     // Throws a CliError (status 2) for a missing source folder, a refused category list, and
@@ -22,7 +25,7 @@ public:
 
     // The machines the Roms List page would show for the filter options, in the list's order;
     // every machine, present or not, unless --present (or presentOnly) asks otherwise.
-    const RomTable& Filtered(bool presentOnly);
+    const RowIndexes& Filtered(bool presentOnly);
 
     Session& Engine() { return session_; }
 
@@ -30,7 +33,7 @@ private:
     void LoadCategories();
     void LoadList();
     RomFilterInputs FilterInputs(bool presentOnly) const;
-    std::vector<CategoryItem> CategoryItems() const;
+    void ChooseCategories(RomFilterInputs& inputs) const;
 
     const CliOptions& options_;
     SilentLog log_;

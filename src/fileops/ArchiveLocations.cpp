@@ -10,14 +10,14 @@ QString ArchiveLocations::ArchiveName(const QString& romFile) const
     return romFile + u'.' + extension;
 }
 
-QString ArchiveLocations::SourcePath(const QString& romFile) const
+QString ArchiveLocations::SourcePath(const QString& fileName) const
 {
-    return sourceFolder + ArchiveName(romFile);
+    return sourceFolder + fileName;
 }
 
-QString ArchiveLocations::DestinationPath(const QString& romFile) const
+QString ArchiveLocations::DestinationPath(const QString& fileName) const
 {
-    return AddSlash(destinationFolder) + ArchiveName(romFile);
+    return AddSlash(destinationFolder) + fileName;
 }
 
 bool ArchiveLocations::CheckDestinationFolder(LogSink& log) const

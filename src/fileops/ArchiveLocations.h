@@ -12,12 +12,12 @@ struct ArchiveLocations {
     QString extension;         // of the source type, without its dot
     QString destinationFolder; // unused by deletions
 
-    // RomFile + "." + extension.
+    // RomFile + "." + extension: the archive's name where no archive of the machine was found.
     QString ArchiveName(const QString& romFile) const;
-    // The source folder text followed by the archive name, as the source scan found it.
-    QString SourcePath(const QString& romFile) const;
-    // The archive name inside the destination folder, whether or not its text ends with a delimiter.
-    QString DestinationPath(const QString& romFile) const;
+    // The source folder text followed by the archive's file name.
+    QString SourcePath(const QString& fileName) const;
+    // The archive's file name inside the destination folder, whether or not its text ends with a delimiter.
+    QString DestinationPath(const QString& fileName) const;
 
     // Logs one error line and returns false when the destination folder is not set or does not exist:
     // the operation must then touch nothing, rather than write beside the folder or into the current one.

@@ -53,10 +53,11 @@ FileActionResult Act(BatchOperation operation, const FileActions& actions, const
 // One name's archive; anything that goes wrong on the way, running out of memory included, fails
 // that name alone.
 FileActionResult ActOnArchive(BatchOperation operation, const FileActions& actions, const ArchiveLocations& locations,
-                              const QString& name)
+                              const QString& fileName)
 {
     try {
-        return Act(operation, actions, locations.SourcePath(name), BatchDestinationPath(operation, locations, name));
+        return Act(operation, actions, locations.SourcePath(fileName),
+                   BatchDestinationPath(operation, locations, fileName));
     } catch (const std::exception&) {
         return FileActionResult::Failed;
     }
@@ -72,19 +73,9 @@ bool ArchiveWasMissing(FileActionResult result)
 
 } // namespace
 
-QStringList BatchOperationItems()
+QString BatchOperationTitle(BatchOperation operation)
 {
-    QStringList items;
-    for (const OperationTexts& texts : Texts)
-        items.append(QString::fromLatin1(texts.item));
-    return items;
-}
-
-std::optional<BatchOperation> BatchOperationAt(int itemIndex)
-{
-    if (itemIndex < 0 || itemIndex >= int(Texts.size()))
-        return std::nullopt;
-    return static_cast<BatchOperation>(itemIndex);
+    return QString::fromLatin1(TextsOf(operation).item);
 }
 
 bool WalksCloneNames(BatchOperation operation)
@@ -92,9 +83,14 @@ bool WalksCloneNames(BatchOperation operation)
     return operation == BatchOperation::DeleteClones || operation == BatchOperation::MoveClones;
 }
 
-QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& name)
+QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& fileName)
 {
-    return operation == BatchOperation::DeleteClones ? QString() : locations.DestinationPath(name);
+    return operation == BatchOperation::DeleteClones ? QString() : locations.DestinationPath(fileName);
+}
+
+bool RemovesFromSource(BatchOperation operation)
+{
+    return operation != BatchOperation::CopyOriginals;
 }
 
 ExistingDestination BatchExistingDestination(BatchOperation operation)
@@ -102,35 +98,38 @@ ExistingDestination BatchExistingDestination(BatchOperation operation)
     return operation == BatchOperation::CopyOriginals ? ExistingDestination::Replace : ExistingDestination::Keep;
 }
 
-BatchOutcome RunBatchOperation(BatchOperation operation, const QStringList& names, const ArchiveLocations& locations,
-                               CancelFlag& cancel, LogSink& log, ProgressSink& progress, EventPump& pump,
+BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& archives,
+                               const ArchiveLocations& locations, CancelFlag& cancel, LogSink& log,
+                               ProgressSink& progress, EventPump& pump, const ArchiveResultSink& onResult,
                                const FileActions& actions)
 {
     cancel.Clear();
     if (operation != BatchOperation::DeleteClones && !locations.CheckDestinationFolder(log))
         return {};
     const OperationTexts& texts = TextsOf(operation);
-    // Events handled in the pump may refill the lists; the walk stays on the names it started with.
-    const QStringList walked = names;
-    if (!walked.isEmpty())
+    // Events handled in the pump may refill the lists; the walk stays on the archives it started with.
+    const ArchiveItems walked = archives;
+    if (!walked.empty())
         progress.SetMaximum(ProgressValue(walked.size() - 1));
     log.AppendLine(QString::fromLatin1(texts.startLine));
 
     BatchOutcome outcome;
     int pumpCounter = 0;
-    for (qsizetype i = 0; i < walked.size(); ++i) {
+    for (std::size_t i = 0; i < walked.size(); ++i) {
         if (cancel.IsRequested()) {
             log.AppendLine(QStringLiteral("Operation cancelled."));
             outcome.cancelled = true;
             break;
         }
-        const FileActionResult result = ActOnArchive(operation, actions, locations, walked[i]);
+        const FileActionResult result = ActOnArchive(operation, actions, locations, walked[i].fileName);
         if (result == FileActionResult::Done)
             ++outcome.done;
         else if (!ArchiveWasMissing(result)) {
             ++outcome.failed;
-            log.AppendLine(QString::fromLatin1(texts.errorPrefix) + locations.SourcePath(walked[i]));
+            log.AppendLine(QString::fromLatin1(texts.errorPrefix) + locations.SourcePath(walked[i].fileName));
         }
+        if (onResult)
+            onResult(walked[i], result);
         if (++pumpCounter == PumpEvery) {
             pumpCounter = 0;
             progress.SetPosition(ProgressValue(i));

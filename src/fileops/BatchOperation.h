@@ -1,10 +1,11 @@
 #pragma once
 
+#include "fileops/ArchiveItem.h"
 #include "fileops/FileActions.h"
 
 #include <QStringList>
 
-#include <optional>
+#include <array>
 
 namespace quarvel {
 
@@ -14,17 +15,22 @@ class LogSink;
 class ProgressSink;
 struct ArchiveLocations;
 
-// The batch operations over the clone and original name lists, in the order of ComboBox1's items.
+// The batch operations over the clone and original name lists.
 enum class BatchOperation { DeleteClones, MoveClones, MoveOriginals, CopyOriginals };
 
-// The texts of ComboBox1's items, in the order of BatchOperation.
-QStringList BatchOperationItems();
-// The operation of a ComboBox1 item index; nothing for an index outside the four items.
-std::optional<BatchOperation> BatchOperationAt(int itemIndex);
+// Every batch operation, in the order the user is offered them.
+inline constexpr std::array<BatchOperation, 4> BatchOperations{
+    BatchOperation::DeleteClones, BatchOperation::MoveClones, BatchOperation::MoveOriginals,
+    BatchOperation::CopyOriginals};
+
+// The operation's name as the user chooses it: "Delete clone files", "Move clone files", ...
+QString BatchOperationTitle(BatchOperation operation);
 // True when the operation walks CloneNames, false when it walks OriginalNames.
 bool WalksCloneNames(BatchOperation operation);
-// Where the operation puts the archive of name; empty for a deletion.
-QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& name);
+// Where the operation puts the archive called fileName; empty for a deletion.
+QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& fileName);
+// True when a done action leaves no archive in the source folder: deletions and moves.
+bool RemovesFromSource(BatchOperation operation);
 // Whether the operation replaces an archive already at its destination; only the copy does.
 ExistingDestination BatchExistingDestination(BatchOperation operation);
 
@@ -34,14 +40,15 @@ struct BatchOutcome {
     bool cancelled = false; // the cancel flag stopped the walk before its end
 };
 
-// Deletes, moves or copies the archive of every name whose archive is in the source folder, logging the
-// start line, an error line per archive that fails and the final line with the count. Names without an
-// archive are passed over silently. Every 100 names the progress moves to the index reached and the pump
-// runs; the cancel flag, cleared on entry, is read before every name. A move or copy whose destination
-// folder is not set or does not exist logs one error line and touches nothing. Deletions never read the
-// destination folder. Moves never replace an archive; the copy replaces one.
-BatchOutcome RunBatchOperation(BatchOperation operation, const QStringList& names, const ArchiveLocations& locations,
-                               CancelFlag& cancel, LogSink& log, ProgressSink& progress, EventPump& pump,
+// Deletes, moves or copies every archive whose file is in the source folder, logging the start line, an
+// error line per archive that fails and the final line with the count. Archives that are not there are
+// passed over silently. Every 100 archives the progress moves to the index reached and the pump runs; the
+// cancel flag, cleared on entry, is read before every archive. A move or copy whose destination folder is
+// not set or does not exist logs one error line and touches nothing. Deletions never read the destination
+// folder. Moves never replace an archive; the copy replaces one. onResult hears of every archive tried.
+BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& archives,
+                               const ArchiveLocations& locations, CancelFlag& cancel, LogSink& log,
+                               ProgressSink& progress, EventPump& pump, const ArchiveResultSink& onResult = {},
                                const FileActions& actions = FileActions());
 
 } // namespace quarvel

@@ -14,89 +14,82 @@ namespace {
 
 constexpr int PumpEvery = 100;
 
-struct SelectedArchive {
-    std::size_t row;
-    QString romFile;
-};
-
-RowIndexes RowsInTable(const RomTable& FilteredRoms, RowIndexes selectedRows)
+FileActionResult Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
+                     const QString& fileName)
 {
-    std::sort(selectedRows.begin(), selectedRows.end());
-    selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
-    const auto pastEnd = std::lower_bound(selectedRows.begin(), selectedRows.end(), FilteredRoms.size());
-    selectedRows.erase(pastEnd, selectedRows.end());
-    return selectedRows;
+    const QString source = locations.SourcePath(fileName);
+    switch (action) {
+    case SelectionAction::Copy:
+        return actions.Copy(source, locations.DestinationPath(fileName), ExistingDestination::Keep);
+    case SelectionAction::Move:
+        return actions.Move(source, locations.DestinationPath(fileName));
+    case SelectionAction::Delete:
+        return actions.Delete(source);
+    }
+    return FileActionResult::Failed;
 }
 
-// Taken before the first pump: events handled there may rebuild FilteredRoms.
-std::vector<SelectedArchive> SelectedArchives(const RomTable& FilteredRoms, const RowIndexes& selectedRows)
-{
-    std::vector<SelectedArchive> archives;
-    for (const std::size_t row : RowsInTable(FilteredRoms, selectedRows))
-        archives.push_back({row, FilteredRoms[row].RomFile});
-    return archives;
-}
-
-// Anything that goes wrong on the way, running out of memory included, fails that row alone.
-bool ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
-                  const QString& romFile)
+// Anything that goes wrong on the way, running out of memory included, fails that archive alone.
+FileActionResult ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
+                              const QString& fileName)
 {
     try {
-        const QString source = locations.SourcePath(romFile);
-        FileActionResult result = FileActionResult::Failed;
-        switch (action) {
-        case SelectionAction::Copy:
-            result = actions.Copy(source, locations.DestinationPath(romFile), ExistingDestination::Keep);
-            break;
-        case SelectionAction::Move:
-            result = actions.Move(source, locations.DestinationPath(romFile));
-            break;
-        case SelectionAction::Delete:
-            result = actions.Delete(source);
-            break;
-        }
-        return result == FileActionResult::Done;
+        return Act(action, actions, locations, fileName);
     } catch (const std::exception&) {
-        return false;
+        return FileActionResult::Failed;
     }
 }
 
 } // namespace
 
-int RunSelectionOperation(SelectionAction action, const RomTable& FilteredRoms, const RowIndexes& selectedRows,
-                          const ArchiveLocations& locations, LogSink& log, ProgressSink& progress, EventPump& pump,
+int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, const ArchiveLocations& locations,
+                          LogSink& log, ProgressSink& progress, EventPump& pump, const ArchiveResultSink& onResult,
                           const FileActions& actions)
 {
     if (action != SelectionAction::Delete && !locations.CheckDestinationFolder(log))
         return 0;
-    const std::vector<SelectedArchive> archives = SelectedArchives(FilteredRoms, selectedRows);
-    const int rowCount = ProgressValue(FilteredRoms.size());
-    progress.SetMaximum(rowCount);
+    // Taken before the first pump: events handled there may change what the caller holds.
+    const ArchiveItems walked = archives;
+    const int count = ProgressValue(walked.size());
+    progress.SetMaximum(count);
     progress.SetPosition(0);
 
     int processed = 0;
-    int pumpCounter = 0;
-    for (const SelectedArchive& archive : archives) {
-        if (ActOnArchive(action, actions, locations, archive.romFile))
+    int reached = 0;
+    for (const ArchiveItem& archive : walked) {
+        const FileActionResult result = ActOnArchive(action, actions, locations, archive.fileName);
+        if (result == FileActionResult::Done)
             ++processed;
         else
-            log.AppendLine(QStringLiteral("Failed: ") + locations.ArchiveName(archive.romFile));
-        if (++pumpCounter == PumpEvery) {
-            pumpCounter = 0;
-            progress.SetPosition(ProgressValue(archive.row));
+            log.AppendLine(QStringLiteral("Failed: ") + archive.fileName);
+        if (onResult)
+            onResult(archive, result);
+        if (++reached % PumpEvery == 0) {
+            progress.SetPosition(reached);
             pump.ProcessEvents();
         }
     }
-    progress.SetPosition(rowCount);
+    progress.SetPosition(count);
     log.AppendLine(QStringLiteral("Finished, files processed: ") + QString::number(processed));
     return processed;
 }
 
-SelectionSize CountSelectionSize(const RomTable& FilteredRoms, const RowIndexes& selectedRows)
+RowIndexes SelectedMachines(const RomTable& RomList, RowIndexes selectedRows)
+{
+    std::sort(selectedRows.begin(), selectedRows.end());
+    selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
+    const auto pastEnd = std::lower_bound(selectedRows.begin(), selectedRows.end(), RomList.size());
+    selectedRows.erase(pastEnd, selectedRows.end());
+    return selectedRows;
+}
+
+SelectionSize CountSelectionSize(const RomTable& RomList, const RowIndexes& selectedRows)
 {
     SelectionSize size;
-    for (const std::size_t row : RowsInTable(FilteredRoms, selectedRows)) {
-        size.totalBytes += FilteredRoms[row].Size;
+    for (const std::size_t row : SelectedMachines(RomList, selectedRows)) {
+        if (!RomList[row].InDisk)
+            continue;
+        size.totalBytes += RomList[row].Size;
         ++size.rows;
     }
     return size;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Rom.h"
+#include "fileops/ArchiveItem.h"
 #include "fileops/FileActions.h"
 
 #include <cstddef>
@@ -17,23 +18,25 @@ struct ArchiveLocations;
 // The file actions of the Roms List's context menu.
 enum class SelectionAction { Copy, Move, Delete };
 
-// Indexes of selected rows of FilteredRoms, in any order; indexes past its end select nothing.
-using RowIndexes = std::vector<std::size_t>;
-
-// Copies, moves or deletes the archive of every selected row, in row order, and returns how many it
-// processed. A row that fails logs "Failed: " and its archive name. The progress runs from 0 to the row
-// count of FilteredRoms, moving to the row reached and pumping once per 100 selected rows. Copies and
-// moves never replace a file in the destination folder; when that folder is not set or does not exist,
-// one error line is logged and nothing is touched. Deletions never read the destination folder.
-int RunSelectionOperation(SelectionAction action, const RomTable& FilteredRoms, const RowIndexes& selectedRows,
-                          const ArchiveLocations& locations, LogSink& log, ProgressSink& progress, EventPump& pump,
-                          const FileActions& actions = FileActions());
+// Copies, moves or deletes every archive, in the order given, and returns how many it processed. An
+// archive that fails logs "Failed: " and its file name. The progress runs from 0 to the number of
+// archives, moving to the count reached and pumping once per 100 archives. Copies and moves never
+// replace a file in the destination folder; when that folder is not set or does not exist, one error
+// line is logged and nothing is touched. Deletions never read the destination folder. onResult hears
+// of every archive acted on.
+int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, const ArchiveLocations& locations,
+                          LogSink& log, ProgressSink& progress, EventPump& pump,
+                          const ArchiveResultSink& onResult = {}, const FileActions& actions = FileActions());
 
 struct SelectionSize {
-    std::int64_t totalBytes = 0; // the sum of the selected rows' Size
-    std::size_t rows = 0;        // the selected rows that count
+    std::int64_t totalBytes = 0; // the sum of the selected machines' Size, where their archive is present
+    std::size_t rows = 0;        // the selected machines that count
 };
 
-SelectionSize CountSelectionSize(const RomTable& FilteredRoms, const RowIndexes& selectedRows);
+// Each selected machine of RomList counts once, and only while its archive is present.
+SelectionSize CountSelectionSize(const RomTable& RomList, const RowIndexes& selectedRows);
+
+// The selected machines of RomList once each, in RomList's order, without those past its end.
+RowIndexes SelectedMachines(const RomTable& RomList, RowIndexes selectedRows);
 
 } // namespace quarvel

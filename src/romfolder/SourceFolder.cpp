@@ -16,11 +16,6 @@
 
 namespace quarvel {
 
-QString SourceTypeExtension(int sourceTypeIndex)
-{
-    return sourceTypeIndex == 1 ? QStringLiteral("zip") : QStringLiteral("7z");
-}
-
 bool ScanSourceFolder(const QString& folder, const QString& extension, StringList& SourceFiles, LogSink& log,
                       EventPump& pump)
 {
@@ -50,9 +45,6 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
     FolderFiles archives(listedFolder, QStringLiteral("*.") + extension, pump);
     const ArchiveNameIndex archiveNames(archives.Names());
 
-    // Sizes are read at the folder text as given; only when that text already ends with its
-    // delimiter is the path read the very entry listed, and its listed size the same answer.
-    const bool sizePathIsListed = listedFolder == folder;
     const QString suffix = QStringLiteral(".") + extension;
     // One buffer holds every machine's archive name in turn: a new string per machine cost as
     // much as its look-up.
@@ -66,18 +58,18 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
                 break;
         }
         Rom& rom = RomList[i];
-        const QString bareRomFile = ExtractFileName(rom.RomFile);
         name.resize(0);
-        name.append(bareRomFile).append(suffix);
-        // An archive spelled in other letter case than the machine, PACMAN.7Z for pacman, is
-        // the machine's archive: its size is the listed entry's, as no file of the machine's
-        // spelling may exist on a disk that tells letter case apart.
+        name.append(rom.RomFile).append(suffix);
+        // An archive spelled in other letter case than the machine, PACMAN.7Z for pacman, is the
+        // machine's archive: every file action then uses the name the folder gives it.
         const std::optional<std::size_t> archive = archiveNames.Find(name);
         rom.InDisk = archive.has_value();
-        if (!rom.InDisk)
+        if (!rom.InDisk) {
+            rom.ArchiveName.clear();
             continue;
-        const bool listedIsSizePath = sizePathIsListed && bareRomFile == rom.RomFile;
-        rom.Size = listedIsSizePath ? archives.Size(*archive) : GetFileSize64(folder + rom.RomFile + suffix);
+        }
+        rom.ArchiveName = archives.Names()[*archive];
+        rom.Size = archives.Size(*archive);
     }
 
     log.AppendLine(QStringLiteral("Match parsing done [") + QString::number(stopwatch.ElapsedMs())

@@ -5,45 +5,28 @@
 
 namespace quarvel {
 
-namespace {
-
-bool IsChecked(const std::vector<CategoryItem>& items, int item)
+void RomFilter::Refilter(const RomTable& romList, const StringList& categoryNames, const RomFilterInputs& inputs,
+                         RowIndexes& rows)
 {
-    return std::size_t(item) < items.size() && items[std::size_t(item)].Checked;
-}
+    index_.Sync(romList, categoryNames.Lines());
+    const QString foldedText = LowerAscii(inputs.Text);
 
-} // namespace
-
-qsizetype RomFilter::Refilter(const RomTable& romList, const RomFilterInputs& inputs, RomTable& filteredRoms)
-{
-    index_.Sync(romList, inputs.CategoryItems);
-    const QString foldedText = LowerAscii(inputs.FilterText);
-
-    filteredRoms.clear();
+    rows.clear();
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
-        if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) || !PassesCategory(row, inputs.CategoryItems))
+        if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) || !PassesCategory(row, inputs))
             continue;
         if (foldedText.isEmpty() || index_.Contains(row, foldedText))
-            filteredRoms.push_back(rom);
+            rows.push_back(row);
     }
-    return qsizetype(filteredRoms.size());
 }
 
-bool RomFilter::PassesCategory(std::size_t row, const std::vector<CategoryItem>& items) const
+bool RomFilter::PassesCategory(std::size_t row, const RomFilterInputs& inputs) const
 {
-    // A machine without a category has item 0, "-Missing Category-", in the index.
-    return IsChecked(items, index_.CategoryItemIndex(row));
-}
-
-QStringList RomFilter::CategoryItemTexts(const StringList& categoryNames)
-{
-    return QStringList{QStringLiteral("-Missing Category-")} + categoryNames.Lines();
-}
-
-QString RomFilter::FoundCaption(qsizetype rows)
-{
-    return QStringLiteral("Found: ") + QString::number(rows);
+    const std::optional<std::size_t> category = index_.CategoryOf(row);
+    if (!category)
+        return inputs.ShowUncategorised;
+    return *category >= inputs.ShownCategories.size() || inputs.ShownCategories[*category];
 }
 
 } // namespace quarvel

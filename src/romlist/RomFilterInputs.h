@@ -6,18 +6,15 @@
 
 namespace quarvel {
 
-// One item of the category check list: "-Missing Category-" first, then the category names.
-struct CategoryItem {
-    QString Text;
-    bool Checked = true;
-};
-
-// What the Roms List page filters by.
+// What the Roms List filters by.
 struct RomFilterInputs {
-    QString FilterText;                    // empty: no text filter
-    bool ShowClones = false;               // the "Clones" switch
-    std::vector<CategoryItem> CategoryItems; // the check list's items in their order
-    bool OnlyPresent = true;                 // the page lists only machines with an archive
+    QString Text;           // empty: no text filter
+    bool ShowClones = false;
+    // Per category name of the session, in its order: whether its machines are shown. A category
+    // past the end of this list is shown.
+    std::vector<bool> ShownCategories;
+    bool ShowUncategorised = true; // machines whose category is empty or names no listed category
+    bool OnlyPresent = true;       // only machines whose archive is in the source folder
 };
 
 } // namespace quarvel

@@ -35,37 +35,32 @@ bool RomSearchIndex::IndexedFrom(const Entry& entry, const Rom& rom)
            SameText(entry.fields[4], rom.Manufacturer);
 }
 
-void RomSearchIndex::Sync(const RomTable& roms, const std::vector<CategoryItem>& items)
+void RomSearchIndex::Sync(const RomTable& roms, const QStringList& categoryNames)
 {
-    const bool itemsChanged = SyncItems(items);
+    const bool namesChanged = SyncCategoryNames(categoryNames);
     entries_.resize(roms.size());
     for (std::size_t row = 0; row < roms.size(); ++row) {
         Entry& entry = entries_[row];
         if (!entry.indexed || !IndexedFrom(entry, roms[row])) {
             IndexFields(entry, SearchedFields(roms[row]));
-            entry.categoryItem = ItemIndexOf(roms[row].Category);
-        } else if (itemsChanged) {
-            entry.categoryItem = ItemIndexOf(roms[row].Category);
+            entry.category = CategoryIndexOf(roms[row].Category);
+        } else if (namesChanged) {
+            entry.category = CategoryIndexOf(roms[row].Category);
         }
     }
 }
 
-bool RomSearchIndex::SyncItems(const std::vector<CategoryItem>& items)
+bool RomSearchIndex::SyncCategoryNames(const QStringList& categoryNames)
 {
-    QStringList texts;
-    texts.reserve(qsizetype(items.size()));
-    for (const CategoryItem& item : items)
-        texts.append(item.Text);
-    if (texts == itemTexts_)
+    if (categoryNames == categoryNames_)
         return false;
-
-    itemTexts_ = std::move(texts);
-    itemByFoldedText_.clear();
-    itemByCategory_.clear();
-    for (int i = 0; i < itemTexts_.size(); ++i) {
-        const QString folded = itemTexts_[i].toCaseFolded();
-        if (!itemByFoldedText_.contains(folded))
-            itemByFoldedText_.insert(folded, i);
+    categoryNames_ = categoryNames;
+    indexByFoldedName_.clear();
+    indexByCategory_.clear();
+    for (int i = 0; i < categoryNames_.size(); ++i) {
+        const QString folded = categoryNames_[i].toCaseFolded();
+        if (!indexByFoldedName_.contains(folded))
+            indexByFoldedName_.insert(folded, i);
     }
     return true;
 }
@@ -84,16 +79,16 @@ void RomSearchIndex::IndexFields(Entry& entry, std::array<QString, FieldCount> f
     entry.indexed = true;
 }
 
-int RomSearchIndex::ItemIndexOf(const QString& category)
+int RomSearchIndex::CategoryIndexOf(const QString& category)
 {
     if (category.isEmpty())
-        return 0;
-    const auto cached = itemByCategory_.constFind(category);
-    if (cached != itemByCategory_.constEnd())
+        return NoCategory;
+    const auto cached = indexByCategory_.constFind(category);
+    if (cached != indexByCategory_.constEnd())
         return cached.value();
-    const int item = itemByFoldedText_.value(category.toCaseFolded(), 0);
-    itemByCategory_.insert(category, item);
-    return item;
+    const int index = indexByFoldedName_.value(category.toCaseFolded(), NoCategory);
+    indexByCategory_.insert(category, index);
+    return index;
 }
 
 bool RomSearchIndex::Contains(std::size_t row, QStringView foldedText) const

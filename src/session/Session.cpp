@@ -11,11 +11,13 @@
 #include "util/TextFunctions.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace quarvel {
 
 Session::Session(Reporting reporting)
-    : reporting_(reporting)
+    : QObject(nullptr)
+    , reporting_(reporting)
     , categoryNames_(StringList::SortedUnique())
 {
 }
@@ -23,11 +25,13 @@ Session::Session(Reporting reporting)
 void Session::BuildCategories(const QByteArray& compressedList)
 {
     CategoryListFile::BuildBuiltIn(compressedList, categories_, categoryNames_, reporting_.log);
+    emit categoriesChanged();
 }
 
 void Session::ReplaceCategories(const QString& path)
 {
     CategoryListFile::LoadLogged(path, categories_, categoryNames_, reporting_.log);
+    emit categoriesChanged();
 }
 
 std::optional<QString> Session::GenerateList(bool& deleteGeneratedList)
@@ -54,7 +58,7 @@ bool Session::LoadRomList()
         if (!generated)
             return false;
         generatedList = *generated;
-        settings_.XmlLoc = generatedList;
+        SetXmlLoc(generatedList);
     }
     if (LowerAscii(ExtractFileExt(settings_.XmlLoc)) == QStringLiteral(".xml")) {
         reporting_.log.AppendLine(QStringLiteral("Loading XML.."));
@@ -65,17 +69,20 @@ bool Session::LoadRomList()
 
     // The lines of the list read last are scanned again when no new list was read.
     const std::int64_t parseMs = MachineListImport::Parse(
-        xmlText_, categories_, MachineTables{romList_, filteredRoms_, cloneNames_, originalNames_},
+        xmlText_, categories_, MachineTables{romList_, cloneNames_, originalNames_},
         {reporting_.log, reporting_.progress, reporting_.pump});
-    MatchRomFiles();
+    filteredRoms_.clear();
+    quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,
+                           reporting_.pump);
     reporting_.log.AppendLine(MachineListImport::SummaryLine(originalNames_.Count(), cloneNames_.Count(), parseMs));
     listImported_ = true;
+    emit machinesReplaced();
     return true;
 }
 
 QString Session::SourceExtension() const
 {
-    return SourceTypeExtension(settings_.SrcType);
+    return ArchiveExtension(settings_.SrcType);
 }
 
 bool Session::ScanSourceFolder()
@@ -90,11 +97,14 @@ void Session::MatchRomFiles()
 {
     quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,
                            reporting_.pump);
+    emit archivesChanged();
 }
 
 QString Session::ChooseCategoriesAtStartup(CategoryListChooser& chooser, const CategoriesChoice& remembered)
 {
-    return chooser.LoadAtStartup(remembered, categories_, categoryNames_);
+    const QString chosen = chooser.LoadAtStartup(remembered, categories_, categoryNames_);
+    emit categoriesChanged();
+    return chosen;
 }
 
 bool Session::LoadCategoryList(CategoryListChooser& chooser, const QString& path)
@@ -114,29 +124,94 @@ void Session::UseBuiltInCategories(CategoryListChooser& chooser)
 void Session::AssignCategories()
 {
     categories_.AssignCategories(romList_);
+    emit categoriesChanged();
 }
 
 qsizetype Session::Refilter(const RomFilterInputs& inputs)
 {
-    return romFilter_.Refilter(romList_, inputs, filteredRoms_);
+    romFilter_.Refilter(romList_, categoryNames_, inputs, filteredRoms_);
+    return qsizetype(filteredRoms_.size());
 }
 
-int Session::RunSelection(SelectionAction action, const RowIndexes& rows, const QString& destinationFolder,
+QString Session::ArchiveFileName(const Rom& rom) const
+{
+    return rom.InDisk && !rom.ArchiveName.isEmpty() ? rom.ArchiveName
+                                                    : BatchLocations().ArchiveName(rom.RomFile);
+}
+
+bool Session::RecordResult(const ArchiveItem& archive, FileActionResult result, bool removesSource)
+{
+    // An import cannot run during an operation, but a machine is only ever written where it is
+    // still the one the archive was taken for.
+    if (archive.machine >= romList_.size())
+        return false;
+    Rom& rom = romList_[archive.machine];
+    const bool gone = (result == FileActionResult::Done && removesSource) || result == FileActionResult::SourceMissing;
+    if (!gone || !rom.InDisk)
+        return false;
+    rom.InDisk = false;
+    rom.Size = 0;
+    rom.ArchiveName.clear();
+    return true;
+}
+
+int Session::RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
                           ProgressSink& progress)
 {
     const ArchiveLocations locations{settings_.SourceFolder, SourceExtension(), destinationFolder};
-    return RunSelectionOperation(action, filteredRoms_, rows, locations, reporting_.log, progress, reporting_.pump);
+    ArchiveItems archives;
+    for (const std::size_t machine : SelectedMachines(romList_, machines))
+        archives.push_back({machine, ArchiveFileName(romList_[machine])});
+    bool changed = false;
+    const bool removesSource = action != SelectionAction::Copy;
+    const int processed = RunSelectionOperation(
+        action, archives, locations, reporting_.log, progress, reporting_.pump,
+        [&](const ArchiveItem& archive, FileActionResult result) {
+            changed = RecordResult(archive, result, removesSource) || changed;
+        });
+    if (changed)
+        emit archivesChanged();
+    return processed;
+}
+
+SelectionSize Session::SizeOf(const RowIndexes& machines) const
+{
+    return CountSelectionSize(romList_, machines);
 }
 
 BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel)
 {
-    return RunBatchOperation(operation, BatchNames(operation), BatchLocations(), cancel, reporting_.log,
-                             reporting_.progress, reporting_.pump);
+    return RunBatch(operation, cancel, {reporting_.log, reporting_.progress, reporting_.pump});
 }
 
-const QStringList& Session::BatchNames(BatchOperation operation) const
+BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting)
 {
-    return (WalksCloneNames(operation) ? cloneNames_ : originalNames_).Lines();
+    batchRunning_ = true;
+    emit batchRunningChanged(true);
+    const auto ended = qScopeGuard([this] {
+        batchRunning_ = false;
+        emit batchRunningChanged(false);
+    });
+    bool changed = false;
+    const BatchOutcome outcome = RunBatchOperation(
+        operation, BatchArchives(operation), BatchLocations(), cancel, reporting.log, reporting.progress,
+        reporting.pump, [&](const ArchiveItem& archive, FileActionResult result) {
+            changed = RecordResult(archive, result, RemovesFromSource(operation)) || changed;
+        });
+    if (changed)
+        emit archivesChanged();
+    return outcome;
+}
+
+ArchiveItems Session::BatchArchives(BatchOperation operation) const
+{
+    const bool clones = WalksCloneNames(operation);
+    ArchiveItems archives;
+    for (std::size_t machine = 0; machine < romList_.size(); ++machine) {
+        if (romList_[machine].IsClone == clones)
+            archives.push_back({machine, ArchiveFileName(romList_[machine])});
+    }
+    return archives;
 }
 
 ArchiveLocations Session::BatchLocations() const
@@ -163,7 +238,7 @@ void Session::SaveSettings(SettingsStore& store) const
     document.WAddChild(QStringLiteral("XMLLoc"), settings_.XmlLoc);
     document.WAddChild(QStringLiteral("SourceFolder"), settings_.SourceFolder);
     document.WAddChild(QStringLiteral("OutFolder"), settings_.OutFolder);
-    document.WAddChildInt(QStringLiteral("SrcType"), settings_.SrcType);
+    document.WAddChildInt(QStringLiteral("SrcType"), NumberOfSourceType(settings_.SrcType));
     document.WCloseNode(QStringLiteral("Settings"));
     document.WSaveToRegistry(QString::fromLatin1(SettingsKey), QString::fromLatin1(SettingsValue), store);
 }
@@ -177,12 +252,54 @@ bool Session::RestoreSettings(SettingsStore& store)
     if (document.Nodes() == 0)
         return false;
     document.LoadNode(1);
-    settings_.XmlLoc = document.GetItem(QStringLiteral("XMLLoc"));
-    settings_.SourceFolder = document.GetItem(QStringLiteral("SourceFolder"));
-    settings_.OutFolder = document.GetItem(QStringLiteral("OutFolder"));
-    const qint32 sourceType = document.GetItemInt(QStringLiteral("SrcType"));
-    settings_.SrcType = sourceType == 0 || sourceType == 1 ? sourceType : 0;
+    // The folders stay as stored: a remembered folder is the user's, delimiter or not.
+    SessionSettings restored;
+    restored.XmlLoc = document.GetItem(QStringLiteral("XMLLoc"));
+    restored.SourceFolder = document.GetItem(QStringLiteral("SourceFolder"));
+    restored.OutFolder = document.GetItem(QStringLiteral("OutFolder"));
+    restored.SrcType = SourceTypeOfNumber(document.GetItemInt(QStringLiteral("SrcType"))).value_or(SourceType::SevenZip);
+    settings_ = restored;
+    emit settingsChanged();
     return ExtractFileExt(settings_.XmlLoc) == QStringLiteral(".xml");
+}
+
+void Session::ChangeSetting(QString& setting, const QString& value)
+{
+    if (setting == value)
+        return;
+    setting = value;
+    emit settingsChanged();
+}
+
+void Session::SetXmlLoc(const QString& location)
+{
+    ChangeSetting(settings_.XmlLoc, location);
+}
+
+void Session::SetSourceFolder(const QString& folder)
+{
+    ChangeSetting(settings_.SourceFolder, folder.isEmpty() ? folder : AddSlash(folder));
+}
+
+void Session::SetOutFolder(const QString& folder)
+{
+    ChangeSetting(settings_.OutFolder, folder);
+}
+
+void Session::SetSourceType(SourceType type)
+{
+    if (settings_.SrcType == type)
+        return;
+    settings_.SrcType = type;
+    emit settingsChanged();
+}
+
+void Session::SetSettings(const SessionSettings& settings)
+{
+    SetXmlLoc(settings.XmlLoc);
+    SetSourceFolder(settings.SourceFolder);
+    SetOutFolder(settings.OutFolder);
+    SetSourceType(settings.SrcType);
 }
 
 void Session::Clear()
@@ -193,6 +310,7 @@ void Session::Clear()
     cloneNames_.Clear();
     xmlText_.Clear();
     romList_.clear();
+    filteredRoms_.clear();
 }
 
 } // namespace quarvel

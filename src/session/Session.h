@@ -2,9 +2,11 @@
 
 #include "catalogue/CategoryTable.h"
 #include "catalogue/Rom.h"
+#include "fileops/ArchiveItem.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchOperation.h"
 #include "fileops/SelectionOperation.h"
+#include "reporting/OperationReporting.h"
 #include "reporting/Reporting.h"
 #include "romlist/RomFilter.h"
 #include "romlist/RomFilterInputs.h"
@@ -14,6 +16,7 @@
 #include "version/VersionCheck.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 namespace quarvel {
@@ -24,9 +27,12 @@ struct CategoriesChoice;
 
 // The program without its window: the machine tables and name lists, the four settings, and
 // the operations over them in the order the program runs them. The window and the command
-// line each drive one; neither reaches the tables but through it, so both give the same
-// results. Every report goes through the reporting bundle it was made with.
-class Session {
+// line each drive one; neither keeps a copy of what it holds, and both give the same results.
+// It says when anything changes, so that whatever shows it redraws; every archive action
+// writes its result back into the machines at once, so the tables always tell what is on disk.
+class Session : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr const char* SettingsKey = "Software\\Quarvel";
     static constexpr const char* SettingsValue = "Settings";
@@ -60,19 +66,23 @@ public:
     // Replaces the category table by the built-in list's and gives every machine its category.
     void UseBuiltInCategories(CategoryListChooser& chooser);
 
-    // Rebuilds FilteredRoms from RomList by the Roms List page's filter; returns the row count.
+    // Rebuilds FilteredRoms, the indexes of the machines of RomList the filter lets through.
     qsizetype Refilter(const RomFilterInputs& inputs);
-    // The file actions of the list's context menu over rows of FilteredRoms.
-    int RunSelection(SelectionAction action, const RowIndexes& rows, const QString& destinationFolder,
+    // The file actions of the list's context menu over machines of RomList.
+    int RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
                      ProgressSink& progress);
+    // The total size of the machines whose archive is present.
+    SelectionSize SizeOf(const RowIndexes& machines) const;
 
-    // Deletes, moves or copies the archives of the clone or original names, from the source
-    // folder to the output folder of the settings, until the end of the list or a cancel request.
+    // Deletes, moves or copies the archives of the clones or the originals, from the source
+    // folder to the output folder of the settings, until the end of the list or a cancel
+    // request; reports on the session's own sinks, or on those given.
     BatchOutcome RunBatch(BatchOperation operation, CancelFlag& cancel);
-    // What RunBatch walks and where it finds and puts the archives, for a caller that reports
-    // a batch its own way.
-    const QStringList& BatchNames(BatchOperation operation) const;
+    BatchOutcome RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting);
+    // The archives a batch walks, in list order, and where it finds and puts them.
+    ArchiveItems BatchArchives(BatchOperation operation) const;
     ArchiveLocations BatchLocations() const;
+    bool BatchRunning() const { return batchRunning_; }
 
     // Asks the maker's server at url for the newest release's number and logs the answer,
     // pumping while it waits.
@@ -84,8 +94,13 @@ public:
     // (only a list is imported at start-up, never a program, and the test is case-exact).
     bool RestoreSettings(SettingsStore& store);
 
-    SessionSettings& Settings() { return settings_; }
     const SessionSettings& Settings() const { return settings_; }
+    void SetXmlLoc(const QString& location);
+    // A chosen folder ends with its delimiter; no folder stays empty.
+    void SetSourceFolder(const QString& folder);
+    void SetOutFolder(const QString& folder);
+    void SetSourceType(SourceType type);
+    void SetSettings(const SessionSettings& settings);
     // The archive extension of the source type, without its dot.
     QString SourceExtension() const;
 
@@ -96,8 +111,7 @@ public:
     const StringList& CategoryNames() const { return categoryNames_; }
     const CategoryTable& Categories() const { return categories_; }
     const RomTable& RomList() const { return romList_; }
-    RomTable& FilteredRoms() { return filteredRoms_; }
-    const RomTable& FilteredRoms() const { return filteredRoms_; }
+    const RowIndexes& FilteredRoms() const { return filteredRoms_; }
     const StringList& CloneNames() const { return cloneNames_; }
     const StringList& OriginalNames() const { return originalNames_; }
     const StringList& SourceFiles() const { return sourceFiles_; }
@@ -105,15 +119,32 @@ public:
     // Empties the lists and the machine table as the window does when it closes.
     void Clear();
 
+signals:
+    // A new list replaced every machine: indexes into RomList taken before mean nothing now.
+    void machinesReplaced();
+    // Machines gained or lost their archive, or their archive's name or size changed.
+    void archivesChanged();
+    // The category table and every machine's category changed.
+    void categoriesChanged();
+    void settingsChanged();
+    // A batch started or ended; while it runs, its cancel flag is the only way to stop it.
+    void batchRunningChanged(bool running);
+
 private:
     void AssignCategories();
     // Runs the emulator and returns the generated list's path, or nothing when it left none.
     std::optional<QString> GenerateList(bool& deleteGeneratedList);
+    // The archive's name in the source folder: the one the match found, else the machine's own.
+    QString ArchiveFileName(const Rom& rom) const;
+    // Writes what became of one archive back into its machine; true when that changed it.
+    bool RecordResult(const ArchiveItem& archive, FileActionResult result, bool removesSource);
+    void ChangeSetting(QString& setting, const QString& value);
 
     Reporting reporting_;
     SessionSettings settings_;
     bool sourceScanned_ = false;
     bool listImported_ = false;
+    bool batchRunning_ = false;
 
     // The shared lists, created in this order and emptied in the reverse order.
     ListText xmlText_;
@@ -123,7 +154,7 @@ private:
     StringList categoryNames_;
 
     RomTable romList_;
-    RomTable filteredRoms_;
+    RowIndexes filteredRoms_;
     CategoryTable categories_;
     RomFilter romFilter_;
 };

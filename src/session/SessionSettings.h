@@ -1,5 +1,7 @@
 #pragma once
 
+#include "romfolder/SourceType.h"
+
 #include <QString>
 
 namespace quarvel {
@@ -8,11 +10,10 @@ namespace quarvel {
 struct SessionSettings {
     // The machine list or MAME executable last opened.
     QString XmlLoc;
-    // The source folder, ending with its delimiter when chosen through the picker.
+    // The source folder, ending with its delimiter unless none is chosen.
     QString SourceFolder;
     QString OutFolder;
-    // The source type: 0 for 7-Zip archives, 1 for zips.
-    int SrcType = 0;
+    SourceType SrcType = SourceType::SevenZip;
 };
 
 } // namespace quarvel

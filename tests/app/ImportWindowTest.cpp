@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,9 +62,9 @@ TEST_F(ImportWindow, ListRoadIgnoresTheExtensionsLetterCase)
     EXPECT_EQ(main.Window().OriginalNames().Lines(), QStringList({"a"}));
     EXPECT_EQ(main.Window().CloneNames().Lines(), QStringList({"b"}));
     EXPECT_EQ(main.Window().OpenDialog1FileName(), list);
-    const QAbstractItemModel* rows = main.Control<QTableView>("ListView1")->model();
-    ASSERT_EQ(rows->rowCount(), 2);
-    EXPECT_EQ(rows->index(1, 1).data().toString(), QStringLiteral("Alpha (set 2)"));
+    // The list shows what is on disk at once, and no folder holds an archive of either machine.
+    EXPECT_EQ(main.Control<QTableView>("ListView1")->model()->rowCount(), 0);
+    EXPECT_EQ(main.Control<QLabel>("Label3")->text(), QStringLiteral("Found: 0"));
     for (const char* name : {"Label1", "ComboBox1", "ButtonGoFile"})
         EXPECT_TRUE(main.Control<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(main.prompts.errors.isEmpty());

@@ -30,14 +30,13 @@ struct ImportFixture {
     std::int64_t Parse(const QString& listText)
     {
         lines.SetText(listText);
-        return MachineListImport::Parse(lines, categories, MachineTables{romList, filteredRoms, clones, originals},
+        return MachineListImport::Parse(lines, categories, MachineTables{romList, clones, originals},
                                         {log, progress, pump});
     }
 
     TextLines lines;
     CategoryTable categories;
     RomTable romList;
-    RomTable filteredRoms;
     StringList clones;
     StringList originals;
     test::RecordingLog log;
@@ -108,7 +107,6 @@ TEST(MachineListImport, TwoMachineList)
     EXPECT_TRUE(b.IsClone);
     EXPECT_EQ(fixture.originals.Lines(), QStringList({"a"}));
     EXPECT_EQ(fixture.clones.Lines(), QStringList({"b"}));
-    EXPECT_EQ(fixture.filteredRoms[1].RomFile, QStringLiteral("b"));
     EXPECT_EQ(MachineListImport::SummaryLine(1, 1, 7), QStringLiteral("Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in 7 ms]"));
 }
 
@@ -123,7 +121,6 @@ TEST(MachineListImport, EntityReferencesInTheFieldsAreDecoded)
     EXPECT_EQ(fixture.romList[0].GameName, QStringLiteral("Alpha & Beta \"\u00E9\u6F22\" <unknown> &nbsp;"));
     EXPECT_EQ(fixture.romList[0].Year, QStringLiteral("198?"));
     EXPECT_EQ(fixture.romList[0].Manufacturer, QStringLiteral("A & B &amp"));
-    EXPECT_EQ(fixture.filteredRoms[0].GameName, fixture.romList[0].GameName);
     EXPECT_FALSE(fixture.romList[0].IsClone); // an empty cloneof is an original
     EXPECT_EQ(fixture.romList[1].GameName, QString());
     EXPECT_EQ(fixture.originals.Count(), 2);
@@ -150,7 +147,6 @@ TEST(MachineListImport, SecondShorterImportResizesAndKeepsArchiveStateOfKeptInde
     fixture.romList[0].Size = 1234;
     fixture.Parse(Machine(QStringLiteral("z")));
     ASSERT_EQ(fixture.romList.size(), 1u);
-    ASSERT_EQ(fixture.filteredRoms.size(), 1u);
     EXPECT_EQ(fixture.romList[0].RomFile, QStringLiteral("z"));
     EXPECT_TRUE(fixture.romList[0].InDisk); // until the match runs
     EXPECT_EQ(fixture.romList[0].Size, 1234);
@@ -163,13 +159,11 @@ TEST(MachineListImport, ListWithoutMachinesEmptiesTheTables)
     fixture.Parse(Machine(QStringLiteral("a")));
     fixture.Parse(QStringLiteral("<mame>\n<machine>\n</mame>\n"));
     EXPECT_TRUE(fixture.romList.empty());
-    EXPECT_TRUE(fixture.filteredRoms.empty());
     EXPECT_EQ(fixture.originals.Count() + fixture.clones.Count(), 0);
 }
 
 struct ImportedTables {
     RomTable romList;
-    RomTable filteredRoms;
     StringList clones;
     StringList originals;
 };
@@ -187,7 +181,7 @@ ImportedTables ImportFile(const QString& path)
     RecordingProgress progress;
     CountingPump pump;
     MachineListImport::Parse(text, categories,
-                             MachineTables{tables.romList, tables.filteredRoms, tables.clones, tables.originals},
+                             MachineTables{tables.romList, tables.clones, tables.originals},
                              {log, progress, pump});
     return tables;
 }
@@ -222,7 +216,6 @@ TEST(MachineListImport, ListReadInPlaceGivesTheRecordsOfItsLinesText)
         const ImportedTables inPlace = ImportFile<ListText>(path);
         const ImportedTables lines = ImportFile<TextLines>(path);
         ExpectSameRecords(inPlace.romList, lines.romList);
-        ExpectSameRecords(inPlace.filteredRoms, lines.filteredRoms);
         EXPECT_EQ(inPlace.clones.Lines(), lines.clones.Lines());
         EXPECT_EQ(inPlace.originals.Lines(), lines.originals.Lines());
     }

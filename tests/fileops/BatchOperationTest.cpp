@@ -23,8 +23,7 @@ namespace {
 
 using test::PrintTo;
 
-constexpr BatchOperation AllOperations[] = {BatchOperation::DeleteClones, BatchOperation::MoveClones,
-                                            BatchOperation::MoveOriginals, BatchOperation::CopyOriginals};
+constexpr auto AllOperations = BatchOperations;
 
 class BatchOperationTest : public test::ArchiveFoldersTest {
 protected:
@@ -38,8 +37,11 @@ protected:
     BatchOutcome RunOn(BatchOperation operation, const QStringList& names, const QString& destination,
                        const QString& extension = QStringLiteral("7z"), const FileActions& actions = FileActions())
     {
-        return RunBatchOperation(operation, names, ArchiveLocations{source, extension, destination}, cancel, log,
-                                 progress, pump, actions);
+        const ArchiveLocations locations{source, extension, destination};
+        ArchiveItems archives;
+        for (const QString& name : names)
+            archives.push_back({std::size_t(archives.size()), locations.ArchiveName(name)});
+        return RunBatchOperation(operation, archives, locations, cancel, log, progress, pump, {}, actions);
     }
 
     QString source = Folder("source");
@@ -60,11 +62,10 @@ QStringList Numbered(const QString& prefix, int count)
 
 TEST_F(BatchOperationTest, OffersTheFourOperationsInOrder)
 {
-    EXPECT_EQ(BatchOperationItems(),
-              QStringList({"Delete clone files", "Move clone files", "Move non-clones", "Copy non-clones"}));
-    EXPECT_EQ(BatchOperationAt(3), BatchOperation::CopyOriginals);
-    EXPECT_EQ(BatchOperationAt(-1), std::nullopt);
-    EXPECT_EQ(BatchOperationAt(4), std::nullopt);
+    QStringList titles;
+    for (const BatchOperation operation : BatchOperations)
+        titles.append(BatchOperationTitle(operation));
+    EXPECT_EQ(titles, QStringList({"Delete clone files", "Move clone files", "Move non-clones", "Copy non-clones"}));
 }
 
 struct OperationCase {
@@ -184,12 +185,17 @@ TEST_F(BatchOperationTest, ANewRunClearsAnEarlierCancel)
 // Events handled in the pump may refill the list the run was given; the run keeps to its names.
 TEST_F(BatchOperationTest, WalkKeepsTheNamesItStartedWith)
 {
-    QStringList names = Numbered("c", 150);
-    for (const QString& name : names)
+    ArchiveItems archives;
+    for (const QString& name : Numbered("c", 150)) {
         AddArchive(name);
-    pump.onCall = [&](int) { names.clear(); };
+        archives.push_back({archives.size(), name + QStringLiteral(".7z")});
+    }
+    pump.onCall = [&](int) { archives.clear(); };
 
-    EXPECT_EQ(RunOn(BatchOperation::DeleteClones, names, QString()).done, 150);
+    EXPECT_EQ(RunBatchOperation(BatchOperation::DeleteClones, archives, ArchiveLocations{source, "7z", QString()},
+                                cancel, log, progress, pump)
+                  .done,
+              150);
 }
 
 TEST_F(BatchOperationTest, CopyOverwritesAnExistingArchiveAndCountsIt)

@@ -26,8 +26,11 @@ protected:
 
     int RunOn(SelectionAction action, const RowIndexes& selected, const QString& destination)
     {
-        return RunSelectionOperation(action, rows, selected, ArchiveLocations{source, QStringLiteral("7z"), destination},
-                                     log, progress, pump);
+        const ArchiveLocations locations{source, QStringLiteral("7z"), destination};
+        ArchiveItems archives;
+        for (const std::size_t row : SelectedMachines(rows, selected))
+            archives.push_back({row, locations.ArchiveName(rows[row].RomFile)});
+        return RunSelectionOperation(action, archives, locations, log, progress, pump);
     }
 
     void SetRows(const QStringList& names)
@@ -49,7 +52,7 @@ protected:
     test::CountingPump pump;
 };
 
-TEST_F(SelectionOperationTest, TwoHundredFiftyOfAThousandRowsPumpTwiceAndEndFull)
+TEST_F(SelectionOperationTest, TwoHundredFiftyArchivesPumpTwiceAndEndFull)
 {
     QStringList names;
     RowIndexes selected;
@@ -65,9 +68,8 @@ TEST_F(SelectionOperationTest, TwoHundredFiftyOfAThousandRowsPumpTwiceAndEndFull
     EXPECT_EQ(RunOn(SelectionAction::Copy, selected, output), 250);
 
     EXPECT_EQ(pump.calls, 2);
-    EXPECT_EQ(progress.maxima, std::vector<int>{1000});
-    // The 100th selected row is row 396, the 200th row 796.
-    EXPECT_EQ(progress.positions, std::vector<int>({0, 396, 796, 1000}));
+    EXPECT_EQ(progress.maxima, std::vector<int>{250});
+    EXPECT_EQ(progress.positions, std::vector<int>({0, 100, 200, 250}));
     EXPECT_EQ(log.lines, QStringList{"Finished, files processed: 250"});
     EXPECT_EQ(QDir(output).entryList(QDir::Files | QDir::Hidden).size(), 250);
     EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 250);
@@ -152,14 +154,17 @@ TEST_F(SelectionOperationTest, DestinationWithoutTrailingDelimiterIsTheFolderIts
     test::ExpectEachArchiveOnce({output}, {a});
 }
 
-TEST(CountSelectionSize, AddsTheSelectedRowsWithinTheList)
+TEST(CountSelectionSize, AddsTheSelectedPresentMachinesWithinTheList)
 {
-    RomTable rows(3);
+    RomTable rows(4);
     rows[0].Size = 5'000'000'000;
     rows[1].Size = 7;
     rows[2].Size = 11;
+    rows[3].Size = 13; // its archive is gone: its size no longer counts
+    for (std::size_t row = 0; row < 3; ++row)
+        rows[row].InDisk = true;
 
-    const SelectionSize size = CountSelectionSize(rows, {2, 0, 2, 3});
+    const SelectionSize size = CountSelectionSize(rows, {2, 0, 2, 3, 4});
     EXPECT_EQ(size.totalBytes, 5'000'000'011);
     EXPECT_EQ(size.rows, 2u);
 

@@ -88,8 +88,8 @@ TEST(MatchRomFiles, MarksArchivesOfTheFolderItselfWithTheirSizes)
                           {"mspacman", true, 0},
                           {"pacman", false, Untouched},
                           {"digdug", false, Untouched},
-                          // the bare name is looked up, but the size is read where the whole name points
-                          {"other/galaga", true, 0},
+                          // a name that is not a file name never matches an archive
+                          {"other/galaga", false, Untouched},
                           {"xevious", false, Untouched},
                           {"\u00e9clair", true, 6},
                           {"galaga7z", false, Untouched},
@@ -97,9 +97,8 @@ TEST(MatchRomFiles, MarksArchivesOfTheFolderItselfWithTheirSizes)
     ExpectMatchLog(log.lines);
 }
 
-// Only the name, without letter case, decides whether a machine is present; its size is read
-// at the folder text + RomFile + extension, with no delimiter added, on a file system that
-// tells letter cases apart.
+// Only the name, without letter case, decides whether a machine is present; its size is that of
+// the archive it matched, whether or not the folder text ends with its delimiter.
 struct SizingCase {
     const char* name;
     const char* folder; // relative to the temporary folder
@@ -136,8 +135,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"pacman", true, 5}, {"PACMAN", true, 3}, {"PacMan", true, 4}}},
                       SizingCase{"FolderWithoutDelimiter",
                                  "spellings",
-                                 {{"pacman", true, 11}, {"PACMAN", true, 0}, {"PacMan", true, 0}}}),
+                                 {{"pacman", true, 5}, {"PACMAN", true, 3}, {"PacMan", true, 4}}}),
     test::CaseName());
+
+// Every file action uses the name the folder gives the archive, so the match records it.
+TEST(MatchRomFiles, RecordsEachArchiveNameAsTheFolderSpellsIt)
+{
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/");
+    test::WriteFile(source + QStringLiteral("PACMAN.7Z"), "1");
+    test::WriteFile(source + QStringLiteral("Galaga.7z"), "1");
+    test::WriteFile(source + QStringLiteral("galaga.7z"), "1");
+    RomTable roms = Machines({"pacman", "galaga", "GALAGA", "dkong"});
+    roms[3].ArchiveName = QStringLiteral("dkong.7z");
+    test::RecordingLog log;
+    test::RecordingProgress progress;
+
+    MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump);
+
+    EXPECT_EQ(roms[0].ArchiveName, QStringLiteral("PACMAN.7Z"));
+    EXPECT_EQ(roms[1].ArchiveName, QStringLiteral("galaga.7z"));
+    EXPECT_TRUE(roms[2].ArchiveName == QStringLiteral("Galaga.7z") || roms[2].ArchiveName == QStringLiteral("galaga.7z"));
+    EXPECT_EQ(roms[3].ArchiveName, QString());
+}
 
 TEST(MatchRomFiles, SwitchingTheSourceTypeKeepsOldSizesOfMachinesWithoutTheNewArchive)
 {

@@ -2,6 +2,7 @@
 #include "FolderFixtures.h"
 #include "reporting/EventPump.h"
 #include "romfolder/SourceFolder.h"
+#include "romfolder/SourceType.h"
 #include "support/TestFiles.h"
 #include "util/StringList.h"
 
@@ -20,11 +21,15 @@ using test::PrintTo;
 // These passes run without a window.
 NoEventPump noPump;
 
-TEST(SourceType, IndexGivesTheExtension)
+TEST(SourceType, GivesTheExtensionAndItsStoredNumber)
 {
-    EXPECT_EQ(SourceTypeExtension(0), QStringLiteral("7z"));
-    EXPECT_EQ(SourceTypeExtension(1), QStringLiteral("zip"));
-    EXPECT_EQ(SourceTypeExtension(-1), QStringLiteral("7z"));
+    EXPECT_EQ(ArchiveExtension(SourceType::SevenZip), QStringLiteral("7z"));
+    EXPECT_EQ(ArchiveExtension(SourceType::Zip), QStringLiteral("zip"));
+    EXPECT_EQ(SourceTypeOfNumber(0), SourceType::SevenZip);
+    EXPECT_EQ(SourceTypeOfNumber(1), SourceType::Zip);
+    EXPECT_EQ(SourceTypeOfNumber(-1), std::nullopt);
+    EXPECT_EQ(SourceTypeOfNumber(2), std::nullopt);
+    EXPECT_EQ(NumberOfSourceType(SourceType::Zip), 1);
 }
 
 // source/: galaga.7z  .hidden.7z  dkong.7z (FIFO)  mspacman.7z (socket)  pacman.7z/ (folder)

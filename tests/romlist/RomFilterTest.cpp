@@ -40,32 +40,45 @@ RomTable Machines()
             Machine("robotron", "Robotron", "Shooter", "2001", "Unit 198 Inc")};
 }
 
-std::vector<CategoryItem> Items(const std::vector<std::string>& unchecked = {})
+StringList NamesList(const std::vector<const char*>& texts)
 {
-    std::vector<CategoryItem> items;
-    for (const char* text : {"-Missing Category-", "Maze / Collect", "Shooter"}) {
-        const bool isUnchecked = std::find(unchecked.begin(), unchecked.end(), text) != unchecked.end();
-        items.push_back({QString::fromLatin1(text), !isUnchecked});
-    }
-    return items;
+    StringList names;
+    for (const char* text : texts)
+        names.Add(QString::fromLatin1(text));
+    return names;
+}
+
+const StringList CategoryNames = NamesList({"Maze / Collect", "Shooter"});
+const char* const Missing = "-Missing Category-";
+
+// The inputs the window gives with the check list's items named in unchecked left unchecked;
+// Missing stands for the machines without a listed category.
+RomFilterInputs Inputs(const QString& text, bool showClones, const std::vector<std::string>& unchecked = {},
+                       const StringList& names = CategoryNames)
+{
+    const auto isUnchecked = [&](const QString& item) {
+        return std::find(unchecked.begin(), unchecked.end(), item.toStdString()) != unchecked.end();
+    };
+    RomFilterInputs inputs;
+    inputs.Text = text;
+    inputs.ShowClones = showClones;
+    inputs.ShowUncategorised = !isUnchecked(QString::fromLatin1(Missing));
+    for (const QString& name : names.Lines())
+        inputs.ShownCategories.push_back(!isUnchecked(name));
+    return inputs;
 }
 
 using Names = std::vector<std::string>;
 
-Names RomFiles(const RomTable& rows)
+Names Refiltered(RomFilter& filter, const RomTable& roms, const RomFilterInputs& inputs,
+                 const StringList& names = CategoryNames)
 {
+    RowIndexes rows;
+    filter.Refilter(roms, names, inputs, rows);
     Names files;
-    for (const Rom& rom : rows)
-        files.push_back(rom.RomFile.toStdString());
+    for (const std::size_t row : rows)
+        files.push_back(roms[row].RomFile.toStdString());
     return files;
-}
-
-Names Refiltered(RomFilter& filter, const RomTable& roms, const RomFilterInputs& inputs)
-{
-    RomTable rows;
-    const qsizetype count = filter.Refilter(roms, inputs, rows);
-    EXPECT_EQ(count, qsizetype(rows.size()));
-    return RomFiles(rows);
 }
 
 struct FilterCase {
@@ -82,8 +95,8 @@ TEST_P(RomFilterCases, ListsExactlyTheAcceptedMachinesInOrder)
 {
     const FilterCase& filterCase = GetParam();
     RomFilter filter;
-    const RomFilterInputs inputs{QString::fromStdString(filterCase.filterText), filterCase.showClones,
-                                 Items(filterCase.uncheckedItems)};
+    const RomFilterInputs inputs =
+        Inputs(QString::fromStdString(filterCase.filterText), filterCase.showClones, filterCase.uncheckedItems);
     EXPECT_EQ(Refiltered(filter, Machines(), inputs), filterCase.expected);
 }
 
@@ -114,73 +127,59 @@ TEST(RomFilter, SelectAllAndClearedTextBringBackWhatTheOtherTestsAllow)
 {
     RomFilter filter;
     const RomTable roms = Machines();
-    EXPECT_EQ(Refiltered(filter, roms, {QStringLiteral("pac"), false, Items(EveryItem)}), Names());
-    EXPECT_EQ(Refiltered(filter, roms, {QStringLiteral("pac"), false, Items()}), Names({"pacman"}));
-    EXPECT_EQ(Refiltered(filter, roms, {QString(), false, Items()}),
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("pac"), false, EveryItem)), Names());
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("pac"), false)), Names({"pacman"}));
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false)),
               Names({"pacman", "galaga", "oddity", "xevious", "robotron"}));
 }
 
-TEST(RomFilter, RowsAreFullCopiesAndTheOldRowsGo)
+TEST(RomFilter, RowsAreIndexesIntoTheMachinesAndTheOldRowsGo)
 {
     RomFilter filter;
-    RomTable rows = {Machine("stale", "Stale", "", "", "")};
-    const qsizetype count = filter.Refilter(Machines(), {QStringLiteral("galaga"), false, Items()}, rows);
-    ASSERT_EQ(count, 1);
-    const Rom& row = rows.front();
-    EXPECT_EQ(row.RomFile, QStringLiteral("galaga"));
-    EXPECT_EQ(row.GameName, QStringLiteral("Galaga"));
-    EXPECT_EQ(row.Manufacturer, QStringLiteral("Namco"));
-    EXPECT_TRUE(row.InDisk);
-    EXPECT_EQ(row.Size, 1000);
+    const RomTable roms = Machines();
+    RowIndexes rows = {0, 1, 2};
+    filter.Refilter(roms, CategoryNames, Inputs(QStringLiteral("galaga"), false), rows);
+    EXPECT_EQ(rows, RowIndexes({3}));
 }
 
 TEST(RomFilter, FollowsChangesToTheMachinesAndTheCheckList)
 {
     RomFilter filter;
     RomTable roms = Machines();
-    EXPECT_EQ(Refiltered(filter, roms, {QStringLiteral("zzz"), false, Items()}), Names());
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("zzz"), false)), Names());
 
     // A new import or category list changes the records behind the filter's back.
     roms[4].GameName = QStringLiteral("Zzz Land");
     roms[5].Category = QStringLiteral("Maze / Collect");
     roms[6].InDisk = false;
-    EXPECT_EQ(Refiltered(filter, roms, {QStringLiteral("zzz"), false, Items()}), Names({"oddity"}));
-    EXPECT_EQ(Refiltered(filter, roms, {QString(), false, Items({"Maze / Collect"})}),
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("zzz"), false)), Names({"oddity"}));
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {"Maze / Collect"})),
               Names({"galaga", "oddity"}));
 
     // So does a check list rebuilt from another category list.
-    const std::vector<CategoryItem> otherItems{{QStringLiteral("-Missing Category-"), false},
-                                               {QStringLiteral("weird / THING"), true}};
-    EXPECT_EQ(Refiltered(filter, roms, {QString(), false, otherItems}), Names({"oddity"}));
+    const StringList otherNames = NamesList({"weird / THING"});
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {Missing}, otherNames), otherNames),
+              Names({"oddity"}));
 
     roms.resize(2);
-    EXPECT_EQ(Refiltered(filter, roms, {QString(), true, Items()}), Names({"pacman", "mspacman"}));
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), true)), Names({"pacman", "mspacman"}));
 }
 
-TEST(RomFilter, FirstItemOfEqualTextGoverns)
+TEST(RomFilter, FirstNameOfEqualTextGoverns)
 {
     RomFilter filter;
-    const std::vector<CategoryItem> items{{QStringLiteral("-Missing Category-"), true},
-                                          {QStringLiteral("Shooter"), false},
-                                          {QStringLiteral("SHOOTER"), true}};
-    EXPECT_EQ(Refiltered(filter, Machines(), {QString(), false, items}), Names({"pacman", "galaga", "oddity"}));
+    const StringList names = NamesList({"Shooter", "SHOOTER"});
+    RomFilterInputs inputs = Inputs(QString(), false, {}, names);
+    inputs.ShownCategories = {false, true};
+    EXPECT_EQ(Refiltered(filter, Machines(), inputs, names), Names({"pacman", "galaga", "oddity"}));
 }
 
 TEST(RomFilter, NoMachineListGivesNoRows)
 {
     RomFilter filter;
-    RomTable rows = Machines();
-    EXPECT_EQ(filter.Refilter(RomTable(), {QStringLiteral("a"), true, Items()}, rows), 0);
+    RowIndexes rows = {0, 1};
+    filter.Refilter(RomTable(), CategoryNames, Inputs(QStringLiteral("a"), true), rows);
     EXPECT_TRUE(rows.empty());
-    EXPECT_EQ(RomFilter::FoundCaption(0), QStringLiteral("Found: 0"));
-}
-
-TEST(RomFilter, CheckListStartsWithMissingCategory)
-{
-    StringList names = StringList::SortedUnique();
-    names.Add(QStringLiteral("Shooter"));
-    names.Add(QStringLiteral("Maze / Collect"));
-    EXPECT_EQ(RomFilter::CategoryItemTexts(names), QStringList({"-Missing Category-", "Maze / Collect", "Shooter"}));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_P(HostileNames, NeverBecomePathsOfAnyFileAction)
     test::CountingPump pump;
     test::ScriptedPrompts prompts;
     Session session{Reporting{log, progress, pump, prompts}};
-    session.Settings() = SessionSettings{list, source, output, 0};
+    session.SetSettings(SessionSettings{list, source, output, SourceType::SevenZip});
     ASSERT_TRUE(session.LoadRomList());
 
     ASSERT_EQ(session.RomList().size(), 1u);

@@ -41,8 +41,8 @@ TEST(Session, RunsCategoriesImportScanAndMatchWithoutAWindow)
     HeadlessSession headless;
     Session& session = headless.session;
     session.BuildCategories(test::Compress("[Maze / Collect]\r\npacman\r\npuckman\r\n"));
-    session.Settings().XmlLoc = list;
-    session.Settings().SourceFolder = source;
+    session.SetXmlLoc(list);
+    session.SetSourceFolder(source);
     ASSERT_TRUE(session.ScanSourceFolder());
     ASSERT_TRUE(session.LoadRomList());
 
@@ -62,7 +62,7 @@ TEST(Session, RunsCategoriesImportScanAndMatchWithoutAWindow)
     ASSERT_EQ(headless.log.lines.size(), 7);
     EXPECT_TRUE(headless.log.lines.last().startsWith(QStringLiteral("Roms in XML: 3 [Originals: 2, Clones: 1]")));
 
-    session.Settings().SrcType = 1;
+    session.SetSourceType(SourceType::Zip);
     session.ScanSourceFolder();
     session.MatchRomFiles();
     EXPECT_TRUE(session.RomList()[1].InDisk);
@@ -77,8 +77,8 @@ TEST(Session, SettingsSurviveInTheStore)
     QSettingsStore store;
     {
         HeadlessSession first;
-        first.session.Settings() = SessionSettings{QStringLiteral("/lists/mame.xml"), QStringLiteral("/roms/"),
-                                                   QStringLiteral("/out/"), 1};
+        first.session.SetSettings(SessionSettings{QStringLiteral("/lists/mame.xml"), QStringLiteral("/roms/"),
+                                                  QStringLiteral("/out/"), SourceType::Zip});
         first.session.SaveSettings(store);
     }
     HeadlessSession second;
@@ -86,7 +86,7 @@ TEST(Session, SettingsSurviveInTheStore)
     EXPECT_EQ(second.session.Settings().XmlLoc, QStringLiteral("/lists/mame.xml"));
     EXPECT_EQ(second.session.Settings().SourceFolder, QStringLiteral("/roms/"));
     EXPECT_EQ(second.session.Settings().OutFolder, QStringLiteral("/out/"));
-    EXPECT_EQ(second.session.Settings().SrcType, 1);
+    EXPECT_EQ(second.session.Settings().SrcType, SourceType::Zip);
     EXPECT_EQ(second.session.SourceExtension(), QStringLiteral("zip"));
 }
 
