@@ -3,7 +3,7 @@
 #include "catalogue/Rom.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPrompts.h"
-#include "cli/SilentLog.h"
+#include "reporting/LogSink.h"
 #include "cli/TerminalProgress.h"
 #include "romlist/RomFilter.h"
 #include "session/Session.h"

@@ -11,4 +11,11 @@ public:
     virtual void AppendLine(const QString& line) = 0;
 };
 
+// The log of work whose lines nobody is to read: the command line's import steps, whose lines
+// would only mix into the rows a script reads, and the session's own checks.
+class SilentLog final : public LogSink {
+public:
+    void AppendLine(const QString&) override {}
+};
+
 } // namespace quarvel

@@ -14,6 +14,13 @@ public:
     virtual void SetPosition(int position) = 0;
 };
 
+// The progress of work nobody watches.
+class NoProgress final : public ProgressSink {
+public:
+    void SetMaximum(int) override {}
+    void SetPosition(int) override {}
+};
+
 // A count or a position as a progress value: progress bars count in int, and a longer list
 // stops at the top of its range.
 inline int ProgressValue(std::size_t value)

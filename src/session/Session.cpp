@@ -170,8 +170,20 @@ int Session::RunSelection(SelectionAction action, const RowIndexes& machines, co
             changed = RecordResult(archive, result, removesSource) || changed;
         });
     if (changed)
-        emit archivesChanged();
+        ReconcileWithDisk();
     return processed;
+}
+
+void Session::ReconcileWithDisk()
+{
+    // Each action has written its own result back; a second spelling of a removed archive
+    // (pacman.7z and PACMAN.7Z side by side) is the machine's archive now, and only the folder
+    // can say so. One listing, told to nobody, settles it.
+    SilentLog log;
+    NoProgress progress;
+    NoEventPump pump;
+    quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), log, progress, pump);
+    emit archivesChanged();
 }
 
 SelectionSize Session::SizeOf(const RowIndexes& machines) const
@@ -199,7 +211,7 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, Ope
             changed = RecordResult(archive, result, RemovesFromSource(operation)) || changed;
         });
     if (changed)
-        emit archivesChanged();
+        ReconcileWithDisk();
     return outcome;
 }
 

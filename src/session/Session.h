@@ -139,6 +139,8 @@ private:
     // Writes what became of one archive back into its machine; true when that changed it.
     bool RecordResult(const ArchiveItem& archive, FileActionResult result, bool removesSource);
     void ChangeSetting(QString& setting, const QString& value);
+    // Matches the machines against the source folder again, without a word, after archives moved.
+    void ReconcileWithDisk();
 
     Reporting reporting_;
     SessionSettings settings_;
