@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,6 +156,46 @@ TEST_F(RomsListWindow, SelectionOperationsActOnTheSelectedRowsArchives)
     EXPECT_EQ(main->prompts.folderTitles.size(), foldersAsked);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("roms/galaga.7z"))));
     EXPECT_EQ(main->LogLines().last(), QStringLiteral("Finished, files processed: 1"));
+}
+
+// The selection names machines, not row numbers: a page switch keeps it, and a filter change
+// deselects only the machines that left the view.
+TEST_F(RomsListWindow, SelectionFollowsTheMachinesAcrossPageSwitchesAndFilters)
+{
+    main->Control<QCheckBox>("CheckBox1")->click(); // clones shown: pacman, puckman, galaga
+    ASSERT_EQ(Rows(), QStringList({"pacman", "puckman", "galaga"}));
+    View()->selectAll();
+    const auto selectedRows = [this] {
+        QStringList names;
+        for (const QModelIndex& index : View()->selectionModel()->selectedRows())
+            names.append(index.data().toString());
+        names.sort();
+        return names;
+    };
+
+    main->Control<QAbstractButton>("ButtonClones")->click();
+    main->Control<QAbstractButton>("ButtonRomsList")->click();
+    EXPECT_EQ(selectedRows(), QStringList({"galaga", "pacman", "puckman"}));
+
+    main->Control<QLineEdit>("ButtonedEdit1")->setText(QStringLiteral("man"));
+    EXPECT_EQ(Rows(), QStringList({"pacman", "puckman"}));
+    EXPECT_EQ(selectedRows(), QStringList({"pacman", "puckman"}));
+
+    main->Control<QLineEdit>("ButtonedEdit1")->clear();
+    EXPECT_EQ(selectedRows(), QStringList({"pacman", "puckman"}));
+}
+
+// After a batch the list shows at once what is left on disk, whichever page is showing.
+TEST_F(RomsListWindow, TheListFollowsABatchAtOnce)
+{
+    main->Control<QCheckBox>("CheckBox1")->click();
+    main->Control<QAbstractButton>("ButtonClones")->click();
+    main->Control<QComboBox>("ComboBox1")->setCurrentIndex(0); // Delete clone files
+    main->Control<QAbstractButton>("ButtonGoFile")->click();
+
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("roms/puckman.7z"))));
+    EXPECT_EQ(Rows(), QStringList({"pacman", "galaga"}));
+    EXPECT_EQ(Found(), QStringLiteral("Found: 2"));
 }
 
 TEST_F(RomsListWindow, ChosenCategoryListIsUsedAndRemembered)
