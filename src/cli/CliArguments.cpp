@@ -93,7 +93,9 @@ QString FolderOf(const QString& text)
 void ReadValues(const QCommandLineParser& parser, CliOptions& options)
 {
     options.listPath = Required(parser, "list");
-    options.sourceFolder = FolderOf(Required(parser, "source"));
+    // A list needs no folder: without one every machine is listed as absent.
+    options.sourceFolder = FolderOf(options.command == CliCommand::List ? parser.value(QStringLiteral("source"))
+                                                                        : Required(parser, "source"));
     options.sourceType = SourceTypeOf(parser.value(QStringLiteral("type")));
     options.format = FormatOf(parser.value(QStringLiteral("format")));
     options.present = parser.isSet(QStringLiteral("present"));

@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<CliOptionSpec> OptionSpecs{
     {"list", "FILE", "the machine list: an XML file, or the MAME program to run", true},
-    {"source", "DIR", "the folder of archives", true},
+    {"source", "DIR", "the folder of archives (list takes none, and then shows every machine absent)", true},
     {"output", "DIR", "the folder the archives go to; it must exist", true},
     {"type", "7z|zip", "the archive type (default 7z)"},
     {"present", nullptr, "only machines whose archive is in the source folder"},
