@@ -1,3 +1,4 @@
+#include "HeadlessSession.h"
 #include "fileops/CancelFlag.h"
 #include "session/Session.h"
 #include "support/NamedCases.h"
@@ -51,11 +52,9 @@ TEST_P(HostileNames, NeverBecomePathsOfAnyFileAction)
     const QString list = folder.filePath(QStringLiteral("list.xml"));
     test::WriteFile(list, ListWith(name));
 
-    test::RecordingLog log;
-    test::RecordingProgress progress;
-    test::CountingPump pump;
-    test::ScriptedPrompts prompts;
-    Session session{Reporting{log, progress, pump, prompts}};
+    test::HeadlessSession headless;
+    Session& session = headless.session;
+    const QStringList& logLines = headless.log.lines;
     session.SetSettings(SessionSettings{list, source, output, SourceType::SevenZip});
     ASSERT_TRUE(session.LoadRomList());
 
@@ -63,8 +62,8 @@ TEST_P(HostileNames, NeverBecomePathsOfAnyFileAction)
     EXPECT_EQ(session.RomList()[0].RomFile, QStringLiteral("pacman"));
     EXPECT_TRUE(session.CloneNames().Lines().isEmpty());
     EXPECT_EQ(session.OriginalNames().Lines(), QStringList({"pacman"}));
-    EXPECT_EQ(log.lines.filter(QStringLiteral("Skipped machine \"")).size(), 2) << log.lines.join(u'\n').toStdString();
-    for (const QString& line : log.lines)
+    EXPECT_EQ(logLines.filter(QStringLiteral("Skipped machine \"")).size(), 2) << logLines.join(u'\n').toStdString();
+    for (const QString& line : logLines)
         EXPECT_FALSE(line.contains(QChar(u'\n')) || line.contains(QChar(u'\0'))) << line.toStdString();
 
     CancelFlag cancel;

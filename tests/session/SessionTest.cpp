@@ -1,3 +1,4 @@
+#include "HeadlessSession.h"
 #include "session/Session.h"
 #include "settings/QSettingsStore.h"
 #include "support/RecordingSinks.h"
@@ -12,14 +13,7 @@
 namespace quarvel {
 namespace {
 
-// A session as the command line drives one: no window, every report recorded.
-struct HeadlessSession {
-    test::RecordingLog log;
-    test::RecordingProgress progress;
-    test::CountingPump pump;
-    test::ScriptedPrompts prompts;
-    Session session{Reporting{log, progress, pump, prompts}};
-};
+using test::HeadlessSession;
 
 const QByteArray MachineList = "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n"
                                "<machine name=\"pacman\"><description>Pac-Man &amp; Co</description>"

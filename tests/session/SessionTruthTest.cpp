@@ -1,3 +1,4 @@
+#include "HeadlessSession.h"
 #include "fileops/CancelFlag.h"
 #include "session/Session.h"
 #include "support/NamedCases.h"
@@ -28,13 +29,7 @@ const QByteArray MachineList =
     "<machine name=\"nothere\" cloneof=\"galaga\"><description>Not here</description></machine>\n"
     "</mame>\n";
 
-struct HeadlessSession {
-    test::RecordingLog log;
-    test::RecordingProgress progress;
-    test::CountingPump pump;
-    test::ScriptedPrompts prompts;
-    Session session{Reporting{log, progress, pump, prompts}};
-
+struct LoadedSession : test::HeadlessSession {
     void Load(const QString& list, const QString& source, const QString& output)
     {
         session.SetSettings(SessionSettings{list, source, output, SourceType::SevenZip});
@@ -70,7 +65,7 @@ protected:
     // The tables must say exactly what a session that starts afresh finds in the folder.
     void ExpectTablesEqualAFreshScan()
     {
-        HeadlessSession fresh;
+        LoadedSession fresh;
         fresh.Load(list, source, output);
         const RomTable& now = headless.session.RomList();
         const RomTable& truth = fresh.session.RomList();
@@ -90,7 +85,7 @@ protected:
     QString list = root.filePath(QStringLiteral("list.xml"));
     QString source = root.filePath(QStringLiteral("roms/"));
     QString output = root.filePath(QStringLiteral("out/"));
-    HeadlessSession headless;
+    LoadedSession headless;
 };
 
 struct OperationCase {
@@ -188,7 +183,7 @@ TEST_P(Spellings, DeleteClonesRemovesTheArchiveTheFolderHolds)
                           "<machine name=\"pacman\" cloneof=\"puckman\"></machine></mame>");
     for (const QString& archive : GetParam().archives)
         test::WriteFile(source + archive, archive.toUtf8());
-    HeadlessSession headless;
+    LoadedSession headless;
     headless.Load(list, source, QString());
     ASSERT_TRUE(headless.session.RomList()[1].InDisk);
 
@@ -213,7 +208,7 @@ TEST(SessionSignals, AnImportSaysTheMachinesWereReplaced)
     QTemporaryDir root;
     const QString list = root.filePath(QStringLiteral("list.xml"));
     test::WriteFile(list, MachineList);
-    HeadlessSession headless;
+    LoadedSession headless;
     int replaced = 0;
     int settings = 0;
     QObject::connect(&headless.session, &Session::machinesReplaced, [&] { ++replaced; });
