@@ -26,20 +26,6 @@ void MakeFifo(const QString& path)
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
 }
 
-void MakeSocket(const QString& path)
-{
-    const QByteArray encoded = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(std::size_t(encoded.size()), sizeof(address.sun_path)) << path.toStdString();
-    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    const int bound = bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    close(socketFd);
-    ASSERT_EQ(bound, 0) << path.toStdString();
-}
-
 void MakeLink(const QString& target, const QString& link)
 {
     ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)

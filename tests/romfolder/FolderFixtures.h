@@ -9,7 +9,6 @@ namespace quarvel::test {
 // Entries a plain file write cannot make; each fails the test when the platform refuses.
 void MakeFolder(const QString& path);
 void MakeFifo(const QString& path);
-void MakeSocket(const QString& path);
 void MakeLink(const QString& target, const QString& link);
 
 // A source folder with one entry of every kind that matters to a scan and a match:

@@ -123,16 +123,7 @@ void MakeFolder(const QString& path, const QString&)
 
 void MakeSocket(const QString& path, const QString&)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(std::size_t(encoded.size()), sizeof(address.sun_path)) << path.toStdString();
-    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    const int bound = bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    close(socketFd);
-    ASSERT_EQ(bound, 0) << path.toStdString();
+    test::MakeSocket(path);
 }
 
 void MakeLinkToAFifo(const QString& path, const QString& folder)

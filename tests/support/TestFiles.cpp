@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace quarvel::test {
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -51,6 +57,20 @@ std::string MissingSharedDataMessage(const QString& path)
 {
     return "skipped: the shared data file " + path.toStdString()
            + " is absent (it lives beside the repository, in ../shared/data)";
+}
+
+void MakeSocket(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(encoded.size()), sizeof(address.sun_path)) << path.toStdString();
+    std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    const int bound = bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    close(socketFd);
+    ASSERT_EQ(bound, 0) << path.toStdString();
 }
 
 } // namespace quarvel::test

@@ -13,6 +13,8 @@ namespace quarvel::test {
 // Writes bytes to a file, creating missing folders; fails the test when it cannot.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Binds a Unix socket at path, leaving the socket file behind.
+void MakeSocket(const QString& path);
 // Writes a shell script that only its owner may run, and returns its path.
 QString WriteExecutable(const QString& path, const QByteArray& body);
 // The zlib stream of the bytes, as the program embeds its category list.
