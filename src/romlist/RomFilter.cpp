@@ -1,7 +1,6 @@
 #include "romlist/RomFilter.h"
 
 #include "util/StringList.h"
-#include "util/TextFunctions.h"
 
 namespace quarvel {
 
@@ -9,15 +8,26 @@ void RomFilter::Refilter(const RomTable& romList, const StringList& categoryName
                          RowIndexes& rows)
 {
     index_.Sync(romList, categoryNames.Lines());
-    const QString foldedText = LowerAscii(inputs.Text);
+    const std::string needle = RomSearchIndex::FoldedNeedle(inputs.Text);
 
+    // The search runs ahead of the rows: it names the next row holding the text, and the rows
+    // before it need no look at their fields.
+    std::size_t nextMatch = 0;
+    bool nextMatchKnown = false;
     rows.clear();
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
         if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) || !PassesCategory(row, inputs))
             continue;
-        if (foldedText.isEmpty() || index_.Contains(row, foldedText))
-            rows.push_back(row);
+        if (!needle.empty()) {
+            if (!nextMatchKnown || nextMatch < row) {
+                nextMatch = index_.NextMatchingRow(row, needle);
+                nextMatchKnown = true;
+            }
+            if (nextMatch != row)
+                continue;
+        }
+        rows.push_back(row);
     }
 }
 

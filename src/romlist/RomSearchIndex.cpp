@@ -1,21 +1,31 @@
 #include "romlist/RomSearchIndex.h"
 
-#include "util/TextFunctions.h"
-
 #include <algorithm>
 
 namespace quarvel {
 
 namespace {
 
-// Any character would do: a match is accepted only when it lies within one field.
-constexpr QChar Parting = u'\n';
+// Any byte would do: a match is accepted only when it lies within one field.
+constexpr char Parting = '\n';
 
 // The entry holds a reference to the text it indexed, so while the record still shares that
 // data it can be neither freed nor changed in place: sharing it means holding the same text.
 bool SameText(const QString& indexed, const QString& current)
 {
     return (indexed.constData() == current.constData() && indexed.size() == current.size()) || indexed == current;
+}
+
+char LowerAsciiByte(char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;
+}
+
+void AppendFolded(std::string& text, const QString& field)
+{
+    const QByteArray utf8 = field.toUtf8();
+    for (const char byte : utf8)
+        text.push_back(LowerAsciiByte(byte));
 }
 
 } // namespace
@@ -38,16 +48,43 @@ bool RomSearchIndex::IndexedFrom(const Entry& entry, const Rom& rom)
 void RomSearchIndex::Sync(const RomTable& roms, const QStringList& categoryNames)
 {
     const bool namesChanged = SyncCategoryNames(categoryNames);
+    const bool fieldsChanged = SyncEntries(roms);
+    if (fieldsChanged)
+        BuildText();
+    if (fieldsChanged || namesChanged)
+        for (Entry& entry : entries_)
+            entry.category = CategoryIndexOf(entry.fields[2]);
+}
+
+bool RomSearchIndex::SyncEntries(const RomTable& roms)
+{
+    bool changed = entries_.size() != roms.size();
     entries_.resize(roms.size());
     for (std::size_t row = 0; row < roms.size(); ++row) {
-        Entry& entry = entries_[row];
-        if (!entry.indexed || !IndexedFrom(entry, roms[row])) {
-            IndexFields(entry, SearchedFields(roms[row]));
-            entry.category = CategoryIndexOf(roms[row].Category);
-        } else if (namesChanged) {
-            entry.category = CategoryIndexOf(roms[row].Category);
+        if (!IndexedFrom(entries_[row], roms[row])) {
+            entries_[row].fields = SearchedFields(roms[row]);
+            changed = true;
         }
     }
+    return changed || rowStarts_.empty();
+}
+
+void RomSearchIndex::BuildText()
+{
+    text_.clear();
+    rowStarts_.clear();
+    partings_.clear();
+    rowStarts_.reserve(entries_.size() + 1);
+    partings_.reserve(entries_.size() * FieldCount);
+    for (const Entry& entry : entries_) {
+        rowStarts_.push_back(text_.size());
+        for (const QString& field : entry.fields) {
+            AppendFolded(text_, field);
+            partings_.push_back(text_.size());
+            text_.push_back(Parting);
+        }
+    }
+    rowStarts_.push_back(text_.size());
 }
 
 bool RomSearchIndex::SyncCategoryNames(const QStringList& categoryNames)
@@ -65,20 +102,6 @@ bool RomSearchIndex::SyncCategoryNames(const QStringList& categoryNames)
     return true;
 }
 
-void RomSearchIndex::IndexFields(Entry& entry, std::array<QString, FieldCount> fields) const
-{
-    entry.haystack.clear();
-    for (std::size_t i = 0; i < FieldCount; ++i) {
-        if (i > 0) {
-            entry.partings[i - 1] = entry.haystack.size();
-            entry.haystack.append(Parting);
-        }
-        entry.haystack.append(LowerAscii(fields[i]));
-    }
-    entry.fields = std::move(fields);
-    entry.indexed = true;
-}
-
 int RomSearchIndex::CategoryIndexOf(const QString& category)
 {
     if (category.isEmpty())
@@ -91,18 +114,43 @@ int RomSearchIndex::CategoryIndexOf(const QString& category)
     return index;
 }
 
-bool RomSearchIndex::Contains(std::size_t row, QStringView foldedText) const
+std::string RomSearchIndex::FoldedNeedle(const QString& text)
 {
-    const Entry& entry = entries_[row];
-    const QStringView haystack(entry.haystack);
-    for (qsizetype at = haystack.indexOf(foldedText); at >= 0; at = haystack.indexOf(foldedText, at + 1)) {
-        const qsizetype end = at + foldedText.size();
-        const bool withinOneField = std::none_of(entry.partings.begin(), entry.partings.end(),
-                                                 [&](qsizetype parting) { return parting >= at && parting < end; });
-        if (withinOneField)
-            return true;
+    std::string needle;
+    AppendFolded(needle, text);
+    return needle;
+}
+
+std::size_t RomSearchIndex::NextMatchingRow(std::size_t fromRow, std::string_view foldedNeedle) const
+{
+    if (fromRow >= entries_.size())
+        return entries_.size();
+    const std::string_view text(text_);
+    std::size_t row = fromRow;
+    for (std::size_t at = text.find(foldedNeedle, rowStarts_[fromRow]); at != std::string_view::npos;
+         at = text.find(foldedNeedle, at + 1)) {
+        row = RowAt(at, row);
+        if (WithinOneField(row, at, foldedNeedle.size()))
+            return row;
     }
-    return false;
+    return entries_.size();
+}
+
+// Walks on from a row at or before the one sought: the hits of one refilter come in order, so
+// the walk over the whole table costs one step per machine.
+std::size_t RomSearchIndex::RowAt(std::size_t offset, std::size_t fromRow) const
+{
+    std::size_t row = fromRow;
+    while (rowStarts_[row + 1] <= offset)
+        ++row;
+    return row;
+}
+
+bool RomSearchIndex::WithinOneField(std::size_t row, std::size_t at, std::size_t length) const
+{
+    const auto first = partings_.begin() + std::ptrdiff_t(row * FieldCount);
+    const std::size_t fieldEnd = *std::lower_bound(first, first + FieldCount, at);
+    return at + length <= fieldEnd;
 }
 
 } // namespace quarvel

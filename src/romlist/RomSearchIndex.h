@@ -5,30 +5,38 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarvel {
 
-// The filter's side table beside RomList, one entry per machine: its five searched fields
-// folded to ASCII lower case in one text, and which of the category names is its category. Every keystroke refilters the whole table, so the folding and the look-up
-// are done once per machine instead of once per keystroke.
+// The filter's side table beside RomList: every machine's five searched fields folded to ASCII
+// lower case, in UTF-8, one after another in a single text; and which of the category names
+// is each machine's category. Every keystroke refilters the whole table, so the folding and
+// the look-up are done once per machine instead of once per keystroke, and a search is one
+// sweep through one text instead of a call per machine.
+//
+// A text in UTF-8 holds another exactly where their UTF-16 forms do, so searching the bytes
+// gives the same rows as searching the characters.
 //
 // The index keeps the texts it was built from; a sync compares them with the table and
-// re-indexes only machines whose texts changed, so an import or a new category list is
-// picked up without the caller having to say so. Texts compare as values: two QStrings
-// that share their data compare in constant time.
+// rebuilds only when one changed, so an import or a new category list is picked up without
+// the caller having to say so. Texts compare as values: two QStrings that share their data
+// compare in constant time.
 class RomSearchIndex {
 public:
     // Brings the index up to date with the machines and the category names.
     void Sync(const RomTable& roms, const QStringList& categoryNames);
 
-    // True when foldedText (already ASCII lower case, not empty) occurs within one of the
-    // five searched fields of the machine at row.
-    bool Contains(std::size_t row, QStringView foldedText) const;
+    // The filter text as the index holds its fields: ASCII lower case, in UTF-8.
+    static std::string FoldedNeedle(const QString& text);
+    // The first row from fromRow on whose searched fields hold foldedNeedle (not empty) within
+    // one field; the row count when none does.
+    std::size_t NextMatchingRow(std::size_t fromRow, std::string_view foldedNeedle) const;
     // The first category name that equals the machine's category, ignoring letter case; nothing
     // when none does or the category is empty.
     std::optional<std::size_t> CategoryOf(std::size_t row) const
@@ -42,20 +50,25 @@ private:
     static constexpr int NoCategory = -1;
 
     struct Entry {
-        bool indexed = false;
         std::array<QString, FieldCount> fields; // the texts indexed, to see changes by
-        QString haystack;                       // folded fields, each pair parted by one character
-        std::array<qsizetype, FieldCount - 1> partings{};
         int category = NoCategory;
     };
 
     static std::array<QString, FieldCount> SearchedFields(const Rom& rom);
     static bool IndexedFrom(const Entry& entry, const Rom& rom);
     bool SyncCategoryNames(const QStringList& categoryNames);
-    void IndexFields(Entry& entry, std::array<QString, FieldCount> fields) const;
+    bool SyncEntries(const RomTable& roms);
+    void BuildText();
+    bool WithinOneField(std::size_t row, std::size_t at, std::size_t length) const;
+    std::size_t RowAt(std::size_t offset, std::size_t fromRow) const;
     int CategoryIndexOf(const QString& category);
 
     std::vector<Entry> entries_;
+    // Each machine's folded fields, a parting byte after each field; rowStarts_ has one more
+    // entry than there are machines, the end of the text.
+    std::string text_;
+    std::vector<std::size_t> rowStarts_;
+    std::vector<std::size_t> partings_; // FieldCount per machine, where each field ends
     QStringList categoryNames_;
     QHash<QString, int> indexByFoldedName_;
     QHash<QString, int> indexByCategory_; // each distinct category text folded and looked up once

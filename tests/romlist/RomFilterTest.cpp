@@ -174,6 +174,30 @@ TEST(RomFilter, FirstNameOfEqualTextGoverns)
     EXPECT_EQ(Refiltered(filter, Machines(), inputs, names), Names({"pacman", "galaga", "oddity"}));
 }
 
+// Only ASCII letters fold; any other character must be typed as it stands, and the text
+// matches whole characters, never a part of one.
+TEST(RomFilter, TextOutsideAsciiMatchesAsWritten)
+{
+    RomTable roms = Machines();
+    roms.push_back(Machine("pokemon", "Pok\xe9" "mon Stadium", "", "1998", "Nintendo"));
+    roms.push_back(Machine("quiz", "\xc9" "cole Quiz", "", "1998", "Acme"));
+    const struct {
+        const char16_t* text;
+        Names expected;
+    } cases[] = {
+        {u"\u00e9mon", {"pokemon"}},
+        {u"POK\u00e9MON", {"pokemon"}},
+        {u"POK\u00c9MON", {}},
+        {u"\u00c9cole", {"quiz"}},
+        {u"\u00e9cole", {}},
+        {u"\u00c3", {}}, // the first byte of the UTF-8 of both accented letters
+    };
+    RomFilter filter;
+    for (const auto& filterCase : cases)
+        EXPECT_EQ(Refiltered(filter, roms, Inputs(QString::fromUtf16(filterCase.text), false)), filterCase.expected)
+            << QString::fromUtf16(filterCase.text).toStdString();
+}
+
 TEST(RomFilter, NoMachineListGivesNoRows)
 {
     RomFilter filter;
