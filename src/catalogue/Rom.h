@@ -18,7 +18,7 @@ struct Rom {
     bool IsClone = false;
     bool InDisk = false;  // its archive is in the source folder
     std::int64_t Size = 0; // archive size, meaningful only while InDisk is set
-    QString ArchiveName;   // the archive's file name as the source folder spells it, while InDisk is set
+    QString ArchiveName;   // the archive's file name where the source folder spells it otherwise than RomFile
 };
 
 using RomTable = std::vector<Rom>;

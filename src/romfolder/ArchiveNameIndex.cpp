@@ -18,19 +18,21 @@ ArchiveNameIndex::ArchiveNameIndex(const std::vector<QString>& names)
     }
 }
 
-std::optional<std::size_t> ArchiveNameIndex::Find(const QString& name) const
+std::optional<ArchiveNameIndex::Found> ArchiveNameIndex::Find(const QString& name) const
 {
     const QString folded = name.toCaseFolded();
     const bool spelledFolded = folded == name;
     if (!spelledFolded) {
         const auto exact = entryByOtherSpelling_.constFind(name);
         if (exact != entryByOtherSpelling_.constEnd())
-            return *exact;
+            return Found{*exact, true};
     }
     const auto found = entriesByFoldedName_.constFind(folded);
     if (found == entriesByFoldedName_.constEnd())
         return std::nullopt;
-    return spelledFolded && found->spelledFolded ? found->spelledFolded : found->firstListed;
+    if (spelledFolded && found->spelledFolded)
+        return Found{*found->spelledFolded, true};
+    return Found{found->firstListed, false};
 }
 
 } // namespace quarvel

@@ -21,9 +21,14 @@ public:
     // names in listing order.
     explicit ArchiveNameIndex(const std::vector<QString>& names);
 
-    // The position in names of the archive called name: the entry spelled exactly so, else the
-    // first listed whose name equals name with letter case ignored; nothing when none does.
-    std::optional<std::size_t> Find(const QString& name) const;
+    struct Found {
+        std::size_t entry;    // the position in names
+        bool spelledExactly;  // names[entry] is name itself
+    };
+
+    // The archive called name: the entry spelled exactly so, else the first listed whose name
+    // equals name with letter case ignored; nothing when none does.
+    std::optional<Found> Find(const QString& name) const;
 
 private:
     // Archive names are nearly all already in their folded form (lower case), so one table by

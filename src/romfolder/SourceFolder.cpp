@@ -62,18 +62,25 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
         name.append(rom.RomFile).append(suffix);
         // An archive spelled in other letter case than the machine, PACMAN.7Z for pacman, is the
         // machine's archive: every file action then uses the name the folder gives it.
-        const std::optional<std::size_t> archive = archiveNames.Find(name);
+        const std::optional<ArchiveNameIndex::Found> archive = archiveNames.Find(name);
         rom.InDisk = archive.has_value();
-        if (!rom.InDisk) {
-            rom.ArchiveName.clear();
+        rom.ArchiveName.clear();
+        if (!rom.InDisk)
             continue;
-        }
-        rom.ArchiveName = archives.Names()[*archive];
-        rom.Size = archives.Size(*archive);
+        // Most archives are spelled as their machine: leaving their name unwritten spares the
+        // match a string's reference per machine.
+        if (!archive->spelledExactly)
+            rom.ArchiveName = archives.Names()[archive->entry];
+        rom.Size = archives.Size(archive->entry);
     }
 
     log.AppendLine(QStringLiteral("Match parsing done [") + QString::number(stopwatch.ElapsedMs())
                    + QStringLiteral(" ms]"));
+}
+
+QString ArchiveFileName(const Rom& rom, const QString& extension)
+{
+    return rom.ArchiveName.isEmpty() ? rom.RomFile + QStringLiteral(".") + extension : rom.ArchiveName;
 }
 
 } // namespace quarvel

@@ -23,12 +23,16 @@ bool ScanSourceFolder(const QString& folder, const QString& extension, StringLis
 
 // Marks every machine of RomList whose archive RomFile + "." + extension is in folder (not in
 // its subfolders; letter case ignored; hidden and system entries count, folders do not) and
-// records that archive's name as the folder spells it and its size. The archive spelled exactly
-// so wins, else the first listed that equals it ignoring case. InDisk and ArchiveName are
-// written for every machine, Size only where InDisk is set. An empty folder text lists the
+// records its size and, where the folder spells it otherwise, its name as the folder does. The
+// archive spelled exactly so wins, else the first listed that equals it ignoring case. InDisk
+// and ArchiveName are written for every machine, Size only where InDisk is set. An empty folder text lists the
 // root. Progress and pump run every 100 machines (at 0, 100, 200, ...), and events handled
 // there may replace RomList: the pass goes on over whatever list is current, up to its end.
 void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& extension, LogSink& log,
                    ProgressSink& progress, EventPump& pump);
+
+// The file name of the machine's archive in the source folder: the spelling the match found,
+// else the machine's name with the extension.
+QString ArchiveFileName(const Rom& rom, const QString& extension);
 
 } // namespace quarvel

@@ -135,8 +135,7 @@ qsizetype Session::Refilter(const RomFilterInputs& inputs)
 
 QString Session::ArchiveFileName(const Rom& rom) const
 {
-    return rom.InDisk && !rom.ArchiveName.isEmpty() ? rom.ArchiveName
-                                                    : BatchLocations().ArchiveName(rom.RomFile);
+    return quarvel::ArchiveFileName(rom, SourceExtension());
 }
 
 bool Session::RecordResult(const ArchiveItem& archive, FileActionResult result, bool removesSource)

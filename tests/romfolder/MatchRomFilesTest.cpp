@@ -153,9 +153,11 @@ TEST(MatchRomFiles, RecordsEachArchiveNameAsTheFolderSpellsIt)
 
     MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump);
 
-    EXPECT_EQ(roms[0].ArchiveName, QStringLiteral("PACMAN.7Z"));
-    EXPECT_EQ(roms[1].ArchiveName, QStringLiteral("galaga.7z"));
-    EXPECT_TRUE(roms[2].ArchiveName == QStringLiteral("Galaga.7z") || roms[2].ArchiveName == QStringLiteral("galaga.7z"));
+    const auto archiveName = [](const Rom& rom) { return ArchiveFileName(rom, QStringLiteral("7z")); };
+    EXPECT_EQ(archiveName(roms[0]), QStringLiteral("PACMAN.7Z"));
+    EXPECT_EQ(archiveName(roms[1]), QStringLiteral("galaga.7z"));
+    EXPECT_TRUE(archiveName(roms[2]) == QStringLiteral("Galaga.7z") || archiveName(roms[2]) == QStringLiteral("galaga.7z"));
+    EXPECT_FALSE(roms[3].InDisk);
     EXPECT_EQ(roms[3].ArchiveName, QString());
 }
 
@@ -319,12 +321,16 @@ TEST(ArchiveNameIndex, ExactSpellingFirstThenTheFirstListedEqualIgnoringCase)
     const ArchiveNameIndex index({QStringLiteral("PACMAN.7Z"), QStringLiteral("Pacman.7z"), QStringLiteral("pacman.7z"),
                                   QStringLiteral("GALAGA.7Z")});
 
-    EXPECT_EQ(index.Find(QStringLiteral("PACMAN.7Z")), std::optional<std::size_t>(0));
-    EXPECT_EQ(index.Find(QStringLiteral("Pacman.7z")), std::optional<std::size_t>(1));
-    EXPECT_EQ(index.Find(QStringLiteral("pacman.7z")), std::optional<std::size_t>(2));
-    EXPECT_EQ(index.Find(QStringLiteral("PacMan.7z")), std::optional<std::size_t>(0));
-    EXPECT_EQ(index.Find(QStringLiteral("galaga.7z")), std::optional<std::size_t>(3));
-    EXPECT_EQ(index.Find(QStringLiteral("Galaga.7z")), std::optional<std::size_t>(3));
+    const auto found = [&](const char* name) {
+        const auto archive = index.Find(QString::fromLatin1(name));
+        return archive ? std::pair(archive->entry, archive->spelledExactly) : std::pair(std::size_t(99), false);
+    };
+    EXPECT_EQ(found("PACMAN.7Z"), std::pair(std::size_t(0), true));
+    EXPECT_EQ(found("Pacman.7z"), std::pair(std::size_t(1), true));
+    EXPECT_EQ(found("pacman.7z"), std::pair(std::size_t(2), true));
+    EXPECT_EQ(found("PacMan.7z"), std::pair(std::size_t(0), false));
+    EXPECT_EQ(found("galaga.7z"), std::pair(std::size_t(3), false));
+    EXPECT_EQ(found("Galaga.7z"), std::pair(std::size_t(3), false));
     EXPECT_EQ(index.Find(QStringLiteral("galaxian.7z")), std::nullopt);
 }
 
