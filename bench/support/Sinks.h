@@ -22,15 +22,12 @@ public:
     void SetPosition(int) override {}
 };
 
-// Nobody answers: every question is No and every picker is cancelled.
+// Nobody answers: every question is No.
 class NoPrompts : public Prompts {
 public:
     void ShowMessage(const QString&) override {}
     void ShowError(const QString&) override {}
     bool AskYesNo(const QString&) override { return false; }
-    std::optional<QString> PickFolder(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> PickMachineListFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> PickCategoryListFile() override { return std::nullopt; }
 };
 
 } // namespace quarvel::bench

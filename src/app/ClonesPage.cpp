@@ -6,6 +6,7 @@
 #include "app/HandlerGuard.h"
 #include "app/TMain.h"
 #include "fileops/BatchOperation.h"
+#include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "session/Session.h"
 #include "util/Paths.h"
@@ -148,7 +149,7 @@ void ClonesPage::FocusSourceFolder()
 void ClonesPage::PngSpeedButton1Click()
 {
     const std::optional<QString> chosen =
-        services_.page.prompts.PickFolder(QStringLiteral("Select Source Roms Folder"), edit1_->text());
+        services_.page.pickers.PickFolder(QStringLiteral("Select Source Roms Folder"), edit1_->text());
     if (!chosen)
         return;
     Session& session = services_.page.session;
@@ -160,7 +161,7 @@ void ClonesPage::PngSpeedButton1Click()
 void ClonesPage::PngSpeedButton2Click()
 {
     const QString start = FolderExists(edit2_->text()) ? edit2_->text() : edit1_->text();
-    const std::optional<QString> chosen = services_.page.prompts.PickFolder(QStringLiteral("Select Output Folder"), start);
+    const std::optional<QString> chosen = services_.page.pickers.PickFolder(QStringLiteral("Select Output Folder"), start);
     if (chosen)
         edit2_->setText(AddSlash(*chosen));
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 
 class QWidget;
 
 namespace quarvel {
 
-// The dialog layer on Qt's message boxes and file dialogs.
-class QtPrompts : public Prompts {
+// The dialog layer and the pickers on Qt's message boxes and file dialogs.
+class QtPrompts final : public Prompts, public FilePickers {
 public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
 

@@ -6,6 +6,7 @@
 #include "app/HandlerGuard.h"
 #include "app/ProgressBarSink.h"
 #include "app/RomListModel.h"
+#include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "session/Session.h"
 #include "util/SizeText.h"
@@ -279,7 +280,7 @@ void RomsListPage::SelectionFileClick(SelectionAction action)
     QString destination;
     if (action != SelectionAction::Delete) {
         const std::optional<QString> chosen =
-            services_.page.prompts.PickFolder(QStringLiteral("Select Destination Folder"),
+            services_.page.pickers.PickFolder(QStringLiteral("Select Destination Folder"),
                                               services_.page.session.Settings().OutFolder);
         if (!chosen)
             return;
@@ -297,7 +298,7 @@ void RomsListPage::CountSelectionSize1Click()
 
 void RomsListPage::LoadCategoryListClick()
 {
-    const std::optional<QString> chosen = services_.page.prompts.PickCategoryListFile();
+    const std::optional<QString> chosen = services_.page.pickers.PickCategoryListFile();
     if (chosen)
         services_.chooseCategories(*chosen);
 }

@@ -6,6 +6,7 @@
 #include "app/RomsListPage.h"
 #include "catalogue/CategoryListChooser.h"
 #include "catalogue/CategoryListFinder.h"
+#include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "settings/CategoriesSetting.h"
 #include "util/QuarvelError.h"
@@ -110,11 +111,11 @@ void TMain::CreatePages()
     progress1_ = std::make_unique<ProgressBarSink>(progressBar1);
     session_ = std::make_unique<Session>(Reporting{*log_, *progress1_, pump_, *services_.prompts});
 
-    clonesPage_ = new ClonesPage(ClonesPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts},
+    clonesPage_ = new ClonesPage(ClonesPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts, *services_.pickers},
                                                       services_.openInShell, services_.versionUrl},
                                  memo1, progressBar1, pageControl1_);
     romsListPage_ = new RomsListPage(
-        RomsListPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts},
+        RomsListPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts, *services_.pickers},
                                [this](const QString& path) { return ChooseCategories(path); }},
         pageControl1_);
     pageControl1_->addWidget(clonesPage_);
@@ -232,7 +233,7 @@ void TMain::SaveSettings()
 
 void TMain::ButtonRomsLisClick()
 {
-    const std::optional<QString> chosen = services_.prompts->PickMachineListFile(session_->Settings().XmlLoc);
+    const std::optional<QString> chosen = services_.pickers->PickMachineListFile(session_->Settings().XmlLoc);
     if (!chosen)
         return;
     session_->SetXmlLoc(*chosen);

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace quarvel {
 
+class FilePickers;
 class Prompts;
 class SettingsStore;
 
@@ -19,6 +20,7 @@ class SettingsStore;
 // tests pass scripted ones.
 struct TMainServices {
     Prompts* prompts = nullptr;
+    FilePickers* pickers = nullptr;
     // Where the four settings live between runs.
     SettingsStore* settings = nullptr;
     // The zlib-compressed category list.

@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
     quarvel::QSettingsStore settings;
     quarvel::TMainServices services;
     services.prompts = &prompts;
+    services.pickers = &prompts;
     services.settings = &settings;
     services.openInShell = [](const QString& text) { QDesktopServices::openUrl(QUrl(text)); };
     services.startWindowMove = [](QWidget* window) {

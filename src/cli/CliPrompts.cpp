@@ -17,19 +17,4 @@ bool CliPrompts::AskYesNo(const QString&)
     return true;
 }
 
-std::optional<QString> CliPrompts::PickFolder(const QString&, const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> CliPrompts::PickMachineListFile(const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> CliPrompts::PickCategoryListFile()
-{
-    return std::nullopt;
-}
-
 } // namespace quarvel

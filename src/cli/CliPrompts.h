@@ -14,9 +14,6 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
     bool AskYesNo(const QString& text) override;
-    std::optional<QString> PickFolder(const QString& title, const QString& startFolder) override;
-    std::optional<QString> PickMachineListFile(const QString& currentFile) override;
-    std::optional<QString> PickCategoryListFile() override;
 
 private:
     QString lastMessage_;

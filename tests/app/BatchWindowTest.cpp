@@ -59,7 +59,7 @@ protected:
         main.ChooseSourceFolder(source.path());
         const QString list = listFolder.filePath(QStringLiteral("list.xml"));
         WriteFile(list, MachineList(originals, clones));
-        main.prompts.fileAnswers.push_back(list);
+        main.pickers.fileAnswers.push_back(list);
         main.Control<QAbstractButton>("rkGlassButton2")->click();
         main.Control<QLineEdit>("Edit2")->setText(output.path() + QDir::separator());
     }

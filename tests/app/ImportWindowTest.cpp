@@ -43,7 +43,7 @@ protected:
 
     void Open(const QString& path)
     {
-        main.prompts.fileAnswers.push_back(path);
+        main.pickers.fileAnswers.push_back(path);
         main.Control<QAbstractButton>("rkGlassButton2")->click();
     }
 

@@ -46,6 +46,7 @@ MainWindowHarness::MainWindowHarness(TMainServices services, TemporarySettings* 
     if (services.homeFolder == QDir::homePath())
         services.homeFolder = settings->folder.path();
     services.prompts = &prompts;
+    services.pickers = &pickers;
     services.openInShell = [this](const QString& text) { openedInShell.append(text); };
     services.startWindowMove = [this](QWidget*) { ++windowMoves; };
     window_ = std::make_unique<TMain>(services);
@@ -72,7 +73,7 @@ void MainWindowHarness::WaitForStartUp()
 
 void MainWindowHarness::ChooseSourceFolder(const QString& folder)
 {
-    prompts.folderAnswers.push_back(folder);
+    pickers.folderAnswers.push_back(folder);
     Control<QAbstractButton>("PngSpeedButton1")->click();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScriptedPickers.h"
 #include "app/TMain.h"
 #include "settings/QSettingsStore.h"
 #include "support/ScriptedPrompts.h"
@@ -50,6 +51,7 @@ public:
     }
 
     ScriptedPrompts prompts;
+    ScriptedPickers pickers;
     QStringList openedInShell;
     int windowMoves = 0;
 

@@ -41,7 +41,7 @@ TEST(MameEndToEnd, ExecutableRoadImportsTheRealMachineList)
 
     MainWindowHarness main;
     main.WaitForStartUp();
-    main.prompts.fileAnswers.push_back(Mame);
+    main.pickers.fileAnswers.push_back(Mame);
     main.prompts.yesNoAnswers.push_back(false);
     main.Control<QAbstractButton>("rkGlassButton2")->click();
     qunsetenv("XDG_CACHE_HOME");

@@ -54,7 +54,7 @@ protected:
         main->ChooseSourceFolder(roms);
         const QString list = folder.filePath(QStringLiteral("list.xml"));
         WriteFile(list, FourMachines);
-        main->prompts.fileAnswers.push_back(list);
+        main->pickers.fileAnswers.push_back(list);
         main->Control<QAbstractButton>("rkGlassButton2")->click();
         main->Control<QAbstractButton>("ButtonRomsList")->click();
     }
@@ -144,16 +144,16 @@ TEST_F(RomsListWindow, SelectionOperationsActOnTheSelectedRowsArchives)
 
     const QString destination = folder.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(destination));
-    main->prompts.folderAnswers.push_back(destination);
+    main->pickers.folderAnswers.push_back(destination);
     Item("CopySelectiontofiles1")->trigger();
-    EXPECT_EQ(main->prompts.folderTitles.last(), QStringLiteral("Select Destination Folder"));
+    EXPECT_EQ(main->pickers.folderTitles.last(), QStringLiteral("Select Destination Folder"));
     EXPECT_EQ(ReadFile(destination + QStringLiteral("/pacman.7z")), QByteArray(1536, 'p'));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("roms/pacman.7z"))));
 
     View()->selectRow(1);
-    const qsizetype foldersAsked = main->prompts.folderTitles.size();
+    const qsizetype foldersAsked = main->pickers.folderTitles.size();
     Item("Deleteselectionfiles1")->trigger();
-    EXPECT_EQ(main->prompts.folderTitles.size(), foldersAsked);
+    EXPECT_EQ(main->pickers.folderTitles.size(), foldersAsked);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("roms/galaga.7z"))));
     EXPECT_EQ(main->LogLines().last(), QStringLiteral("Finished, files processed: 1"));
 }
@@ -203,7 +203,7 @@ TEST_F(RomsListWindow, ChosenCategoryListIsUsedAndRemembered)
     const QString catver = folder.filePath(QStringLiteral("catver.ini"));
     WriteFile(catver, ";; a list of our own\r\n[Category]\r\ngalaga=Shooter / Flying Vertical\r\n"
                       "pacman=Maze / Collect\r\n\r\n[VerAdded]\r\ngalaga=.37b\r\n");
-    main->prompts.categoryListAnswers.push_back(catver);
+    main->pickers.categoryListAnswers.push_back(catver);
     Item("LoadCategoryList1")->trigger();
 
     EXPECT_EQ(main->Window().RomList()[2].Category, QStringLiteral("Shooter / Flying Vertical"));

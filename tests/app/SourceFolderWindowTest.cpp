@@ -28,7 +28,7 @@ TEST(SourceFolderWindow, ChoosingTheSourceFolderScansMatchesAndUnlocksTheOutputF
     main.WaitForStartUp();
     main.ChooseSourceFolder(roms.path());
 
-    EXPECT_EQ(main.prompts.folderTitles, QStringList({"Select Source Roms Folder"}));
+    EXPECT_EQ(main.pickers.folderTitles, QStringList({"Select Source Roms Folder"}));
     EXPECT_EQ(main.Control<QLineEdit>("Edit1")->text(), roms.path() + u'/');
     const QStringList log = main.LogLines().mid(2);
     ASSERT_EQ(log.size(), 4) << log.join(u'|').toStdString();
@@ -65,11 +65,11 @@ TEST(SourceFolderWindow, OutputPickerStartsAtTheOutputFolderElseTheSourceFolder)
     edit2->setText(QStringLiteral("/no/such/folder"));
     outputButton->click(); // cancelled
     EXPECT_EQ(edit2->text(), QStringLiteral("/no/such/folder"));
-    main.prompts.folderAnswers.push_back(out.path());
+    main.pickers.folderAnswers.push_back(out.path());
     edit2->setText(out.path());
     outputButton->click();
-    EXPECT_EQ(main.prompts.folderTitles.mid(1), QStringList({"Select Output Folder", "Select Output Folder"}));
-    EXPECT_EQ(main.prompts.folderStarts.mid(1), QStringList({roms.path() + u'/', out.path()}));
+    EXPECT_EQ(main.pickers.folderTitles.mid(1), QStringList({"Select Output Folder", "Select Output Folder"}));
+    EXPECT_EQ(main.pickers.folderStarts.mid(1), QStringList({roms.path() + u'/', out.path()}));
     EXPECT_EQ(edit2->text(), out.path() + u'/');
 }
 
