@@ -1,7 +1,6 @@
 #include "catalogue/MameListGenerator.h"
 
 #include "util/Paths.h"
-#include "util/RunHidden.h"
 #include "util/TextFunctions.h"
 
 #include <QDir>
@@ -56,9 +55,10 @@ QString MameListGenerator::ListPathFor(const QString& executable)
     return folder + QString::fromLatin1(ListFileName);
 }
 
-void MameListGenerator::Generate(const QString& executable, const QString& listPath, EventPump& pump)
+ProgramEnd MameListGenerator::Generate(const QString& executable, const QString& listPath, EventPump& pump,
+                                       const std::function<bool()>& shouldStop)
 {
-    RunHidden(executable, {QStringLiteral("-listxml")}, listPath, pump);
+    return RunHidden(executable, {QStringLiteral("-listxml")}, listPath, pump, shouldStop);
 }
 
 } // namespace quarvel

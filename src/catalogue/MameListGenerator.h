@@ -1,6 +1,10 @@
 #pragma once
 
+#include "util/RunHidden.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace quarvel {
 
@@ -19,8 +23,10 @@ public:
     // when that folder is not writable or belongs to the system (such as /usr/games).
     static QString ListPathFor(const QString& executable);
 
-    // Runs the executable and waits for it, letting the window process its events.
-    static void Generate(const QString& executable, const QString& listPath, EventPump& pump);
+    // Runs the executable and waits for it, letting the window process its events; ends it
+    // when shouldStop answers true. The list is at listPath only when the run succeeded.
+    static ProgramEnd Generate(const QString& executable, const QString& listPath, EventPump& pump,
+                               const std::function<bool()>& shouldStop = {});
 };
 
 } // namespace quarvel

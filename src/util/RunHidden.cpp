@@ -2,6 +2,7 @@
 
 #include "reporting/EventPump.h"
 #include "util/QuarvelError.h"
+#include "util/TextFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,9 +67,47 @@ void GiveFinalName(const QString& partialFile, const QString& outputFile)
     }
 }
 
+// Keeps the end of what the program writes on its standard error, so that a program that
+// writes without end cannot fill the memory.
+class ErrorTail {
+public:
+    void Append(const QByteArray& bytes)
+    {
+        tail_.append(bytes);
+        if (tail_.size() > Kept)
+            tail_.remove(0, tail_.size() - Kept);
+    }
+
+    QString LastLine() const
+    {
+        const QList<QByteArray> lines = tail_.split('\n');
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+            const QByteArray text = line->trimmed();
+            if (!text.isEmpty())
+                return LogSafeText(QString::fromLocal8Bit(text));
+        }
+        return QString();
+    }
+
+private:
+    static constexpr qsizetype Kept = 4096;
+    QByteArray tail_;
+};
+
+// Asks the program to end, and kills it when it does not within a second.
+void EndProgram(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(1000)) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+}
+
 } // namespace
 
-void RunHidden(const QString& program, const QStringList& arguments, const QString& outputFile, EventPump& pump)
+ProgramEnd RunHidden(const QString& program, const QStringList& arguments, const QString& outputFile, EventPump& pump,
+                     const std::function<bool()>& shouldStop)
 {
     // The output collects under a name of its own: an earlier file of the final name, such as
     // the list the settings remember, stays as it was unless the program has run.
@@ -80,19 +119,36 @@ void RunHidden(const QString& program, const QStringList& arguments, const QStri
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(partialFile, QIODevice::Truncate);
-    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError);
     process.start();
     if (!process.waitForStarted(-1)) {
         QFile::remove(partialFile);
         throw QuarvelError(SystemErrorText(StartErrorCode(program)));
     }
+    ProgramEnd end;
+    ErrorTail errors;
     // The end of the process may be handled by the pump itself, after which waitForFinished
     // reports false at once for ever: the state is what tells that it has ended.
     while (process.state() != QProcess::NotRunning) {
+        if (shouldStop && shouldStop()) {
+            end.stopped = true;
+            EndProgram(process);
+            break;
+        }
         if (!process.waitForFinished(10))
             pump.ProcessEvents();
+        errors.Append(process.readAllStandardError());
+    }
+    errors.Append(process.readAllStandardError());
+    end.lastErrorLine = errors.LastLine();
+    end.crashed = !end.stopped && process.exitStatus() == QProcess::CrashExit;
+    end.exitStatus = end.stopped || end.crashed ? 0 : process.exitCode();
+    if (!end.Succeeded()) {
+        QFile::remove(partialFile);
+        return end;
     }
     GiveFinalName(partialFile, outputFile);
+    return end;
 }
 
 } // namespace quarvel

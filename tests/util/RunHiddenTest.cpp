@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace quarvel {
@@ -45,6 +47,8 @@ TEST(RunHidden, PathWithShellCharactersRunsOnlyThatProgram)
     const QString program = WriteExecutable(odd + QStringLiteral("/mame & touch pwned"), "echo ran\n");
     const QString output = root.filePath(QStringLiteral("out.xml"));
     CountingPump pump;
+    const QString previousFolder = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
     QDir::setCurrent(root.path());
     RunHidden(program, {QStringLiteral("-listxml")}, output, pump);
     EXPECT_EQ(test::ReadFile(output), "ran\n");
@@ -112,6 +116,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunHiddenStartFailure,
                          ::testing::Values(StartFailure{"Missing", "missing-mame", ENOENT},
                                            StartFailure{"NotExecutable", "not-executable", EACCES}),
                          test::CaseName());
+
+struct FailedRun {
+    const char* name;
+    const char* script;
+    bool crashed;
+    int exitStatus;
+    const char* lastErrorLine;
+};
+
+class RunHiddenFailedRun : public ::testing::TestWithParam<FailedRun> {};
+
+// A run that fails may have written part of a list, or another program's output: the list the
+// settings remember stays, and the caller learns how the program ended and its last word.
+TEST_P(RunHiddenFailedRun, TellsHowTheProgramEndedAndKeepsTheEarlierOutput)
+{
+    QTemporaryDir folder;
+    const QString program = WriteExecutable(folder.filePath(QStringLiteral("mame")), GetParam().script);
+    const QString output = folder.filePath(QStringLiteral("tempmamelist.xml"));
+    test::WriteFile(output, "<mame>the list the settings remember</mame>");
+    CountingPump pump;
+    const ProgramEnd end = RunHidden(program, {QStringLiteral("-listxml")}, output, pump);
+    EXPECT_FALSE(end.Succeeded());
+    EXPECT_FALSE(end.stopped);
+    EXPECT_EQ(end.crashed, GetParam().crashed);
+    EXPECT_EQ(end.exitStatus, GetParam().exitStatus);
+    EXPECT_EQ(end.lastErrorLine, QString::fromUtf8(GetParam().lastErrorLine));
+    EXPECT_EQ(test::ReadFile(output), "<mame>the list the settings remember</mame>");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"mame", "tempmamelist.xml"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunHiddenFailedRun,
+    ::testing::Values(
+        FailedRun{"StatusAndLastLine", "echo '<mame>' \necho first >&2\necho 'fatal: no roms' >&2\necho >&2\nexit 3\n",
+                  false, 3, "fatal: no roms"},
+        FailedRun{"StatusWithoutWords", "exit 1\n", false, 1, ""},
+        FailedRun{"ControlCharactersEscaped", "printf 'bad\\033[2Jline\\n' >&2\nexit 2\n", false, 2,
+                  "bad\\x1b[2Jline"},
+        FailedRun{"EndlessErrorOutputKeepsItsEnd",
+                  "i=0\nwhile [ $i -lt 3000 ]; do echo \"line $i of many words to fill the pipe\" >&2; i=$((i+1)); done\nexit 4\n",
+                  false, 4, "line 2999 of many words to fill the pipe"},
+        FailedRun{"Crash", "kill -SEGV $$\n", true, 0, ""}),
+    test::CaseName());
+
+TEST(RunHidden, StopEndsAProgramThatNeverEnds)
+{
+    QTemporaryDir folder;
+    const QString program = WriteExecutable(folder.filePath(QStringLiteral("mame")), "exec sleep 600\n");
+    const QString output = folder.filePath(QStringLiteral("tempmamelist.xml"));
+    CountingPump pump;
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramEnd end = RunHidden(program, {QStringLiteral("-listxml")}, output, pump, [&] { return pump.calls > 20; });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(end.stopped);
+    EXPECT_FALSE(end.Succeeded());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"mame"}));
+}
 
 struct CreateFailure {
     const char* name;
