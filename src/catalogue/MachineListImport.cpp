@@ -21,9 +21,9 @@ constexpr quint32 PumpInterval = 100;
 
 // The scanner hands out texts as written; MAME writes "&amp;", "&lt;", "&gt;" and "&quot;" in
 // titles and makers, which the user, the filter and the file names must see decoded.
-void FillRecord(Rom& rom, const TLibXML2& scanner, quint32 node, const CategoryTable& categories)
+void FillRecord(Rom& rom, const TLibXML2& scanner, quint32 node, const QString& machine,
+                const CategoryTable& categories)
 {
-    const QString machine = QStringLiteral("machine");
     rom.RomFile = DecodeXmlEntities(scanner.GetSubItemOf(node, machine, QStringLiteral("name")));
     rom.GameName = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("description")));
     rom.Year = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("year")));
@@ -40,8 +40,8 @@ void LogSkippedMachine(const QString& name, LogSink& log)
     log.AppendLine(QStringLiteral("Skipped machine \"%1\": its name is not a file name").arg(LogSafeText(name)));
 }
 
-void FillTables(const TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                OperationReporting reporting)
+void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryTable& categories,
+                MachineTables tables, OperationReporting reporting)
 {
     const quint32 count = scanner.Nodes();
 
@@ -54,7 +54,7 @@ void FillTables(const TLibXML2& scanner, const CategoryTable& categories, Machin
             reporting.pump.ProcessEvents();
         }
         Rom& rom = tables.RomList[kept];
-        FillRecord(rom, scanner, i, categories);
+        FillRecord(rom, scanner, i, machine, categories);
         if (!IsArchiveBaseName(rom.RomFile)) {
             LogSkippedMachine(rom.RomFile, reporting.log);
             continue;
@@ -71,8 +71,13 @@ std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, Mac
     tables.CloneNames.Clear();
     tables.OriginalNames.Clear();
     const Stopwatch stopwatch;
-    scanner.SetMainNode(QStringLiteral("machine"), true);
-    FillTables(scanner, categories, tables, reporting);
+    // MAME before 0.162 and the datafiles of set managers call a machine a game.
+    QString machine = QStringLiteral("machine");
+    if (!scanner.SetMainNode(machine, true) || scanner.Nodes() == 0) {
+        machine = QStringLiteral("game");
+        scanner.SetMainNode(machine, true);
+    }
+    FillTables(scanner, machine, categories, tables, reporting);
     return stopwatch.ElapsedMs();
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineListImport.h"
+#include "support/NamedCases.h"
 #include "markup/TLibXML2.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -109,6 +110,56 @@ TEST(MachineListImport, TwoMachineList)
     EXPECT_EQ(fixture.clones.Lines(), QStringList({"b"}));
     EXPECT_EQ(MachineListImport::SummaryLine(1, 1, 7), QStringLiteral("Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in 7 ms]"));
 }
+
+struct GameListCase {
+    const char* name;
+    const char* list;
+    std::vector<const char*> originals;
+    std::vector<const char*> clones;
+};
+
+class MachinesCalledGames : public ::testing::TestWithParam<GameListCase> {};
+
+// MAME before 0.162 and the datafiles set managers write call a machine a game; a list of
+// machines that also mentions games reads only its machines.
+TEST_P(MachinesCalledGames, ReadAsMachines)
+{
+    ImportFixture fixture;
+    fixture.Parse(QString::fromUtf8(GetParam().list));
+    const auto texts = [](const std::vector<const char*>& names) {
+        QStringList list;
+        for (const char* name : names)
+            list.append(QString::fromUtf8(name));
+        return list;
+    };
+    EXPECT_EQ(fixture.originals.Lines(), texts(GetParam().originals));
+    EXPECT_EQ(fixture.clones.Lines(), texts(GetParam().clones));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MachinesCalledGames,
+    ::testing::Values(
+        GameListCase{"OldMameList",
+                     "<mame build=\"0.161\">\n<game name=\"pacman\" sourcefile=\"pacman.c\">\n"
+                     "<description>Pac-Man</description>\n<year>1980</year>\n</game>\n"
+                     "<game name=\"puckman\" cloneof=\"pacman\">\n<description>Puck Man</description>\n</game>\n</mame>\n",
+                     {"pacman"},
+                     {"puckman"}},
+        GameListCase{"LogiqxDatafile",
+                     "<?xml version=\"1.0\"?>\n<datafile>\n<header>\n<name>MAME</name>\n</header>\n"
+                     "<game name=\"galaga\">\n<description>Galaga</description>\n"
+                     "<rom name=\"gg1_1b.3p\" size=\"4096\" crc=\"ab036c9f\"/>\n</game>\n"
+                     "<game name=\"gallag\" cloneof=\"galaga\" romof=\"galaga\">\n<description>Gallag</description>\n</game>\n"
+                     "</datafile>\n",
+                     {"galaga"},
+                     {"gallag"}},
+        GameListCase{"MachinesWinOverGames",
+                     "<mame>\n<machine name=\"a\"><description>game b</description></machine>\n"
+                     "<game name=\"b\"></game>\n</mame>\n",
+                     {"a"},
+                     {}},
+        GameListCase{"NeitherGivesNoMachine", "<mame>\n<gamelist name=\"x\"/>\n</mame>\n", {}, {}}),
+    test::CaseName());
 
 TEST(MachineListImport, EntityReferencesInTheFieldsAreDecoded)
 {
