@@ -29,9 +29,8 @@ inline void ImportMachineList(const QString& list, const QString& categories, co
     QFile resource(categories);
     if (resource.open(QIODevice::ReadOnly))
         session.BuildCategories(resource.readAll());
-    session.SetXmlLoc(list);
     session.SetSourceFolder(emptyFolder.path());
-    session.LoadRomList();
+    session.LoadRomList(list);
 }
 
 // Archives for every third machine of the list, so a match finds some and misses more.

@@ -159,8 +159,10 @@ void TMain::FormCreate()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
-    // A version check waiting for the server ends at once; the window then closes as usual.
+    // A version check waiting for the server and an emulator writing its list end at once; the
+    // window then closes as usual.
     clonesPage_->AbortVersionCheck();
+    listStop_.Request();
     QWidget::closeEvent(event);
 }
 
@@ -185,7 +187,7 @@ void TMain::LoadSettings()
     const bool importList = session_->RestoreSettings(*services_.settings);
     BuildCategories();
     if (importList)
-        LoadRomList();
+        LoadRomList(session_->Settings().XmlLoc);
 }
 
 CategoryListChooser TMain::MakeCategoryListChooser() const
@@ -236,14 +238,14 @@ void TMain::ButtonRomsLisClick()
     const std::optional<QString> chosen = services_.pickers->PickMachineListFile(session_->Settings().XmlLoc);
     if (!chosen)
         return;
-    session_->SetXmlLoc(*chosen);
-    LoadRomList();
+    LoadRomList(*chosen);
 }
 
-void TMain::LoadRomList()
+void TMain::LoadRomList(const QString& location)
 {
     const BusyState::Scope busy(busy_);
-    session_->LoadRomList();
+    listStop_.Clear();
+    session_->LoadRomList(location, [this] { return listStop_.IsRequested(); });
 }
 
 void TMain::ShowSourceType()

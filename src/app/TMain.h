@@ -6,6 +6,7 @@
 #include "app/ProgressBarSink.h"
 #include "app/QtEventPump.h"
 #include "app/TMainServices.h"
+#include "fileops/CancelFlag.h"
 #include "session/Session.h"
 #include "settings/CategoriesSetting.h"
 
@@ -70,7 +71,7 @@ private:
     // Loads a category list file, or the built-in list for an empty path, and remembers it.
     bool ChooseCategories(const QString& path);
     void SaveSettings();
-    void LoadRomList();
+    void LoadRomList(const QString& location);
     void ButtonClonesClick();
     void ButtonRomsListClick();
     void ButtonRomsLisClick();
@@ -81,6 +82,8 @@ private:
     TMainServices services_;
     HandlerGuard guard_;
     BusyState busy_;
+    // Ends an emulator run that writes the list when the window closes.
+    CancelFlag listStop_;
 
     TrkVistaPanel* vpnlTop_ = nullptr;
     TrkGlassButton* rkGlassButton2_ = nullptr;

@@ -8,6 +8,8 @@ namespace quarvel {
 class CliError {
 public:
     static constexpr int BadInputStatus = 2;
+    // What a shell reports for a program ended by Ctrl-C.
+    static constexpr int InterruptedStatus = 130;
 
     explicit CliError(QString message, int status = BadInputStatus)
         : message_(std::move(message))

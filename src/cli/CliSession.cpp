@@ -1,6 +1,8 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliError.h"
+#include "cli/InterruptCancel.h"
+#include "fileops/CancelFlag.h"
 #include "util/Paths.h"
 #include "util/QuarvelError.h"
 
@@ -58,14 +60,19 @@ void CliSession::LoadList()
     const QFileInfo list(options_.listPath);
     if (!list.isFile() || !list.isReadable())
         throw CliError(QStringLiteral("cannot read the list %1").arg(options_.listPath));
+    // Ctrl-C ends an emulator that writes its list; a list being read is read to its end.
+    CancelFlag stop;
+    const InterruptCancel interrupt(stop);
+    ImportOutcome outcome;
     try {
-        if (!session_.LoadRomList())
-            throw CliError(prompts_.LastMessage());
+        outcome = session_.LoadRomList(options_.listPath, [&stop] { return stop.IsRequested(); });
     } catch (const QuarvelError& error) {
         throw CliError(error.Message());
     }
-    if (session_.RomList().empty())
-        throw CliError(QStringLiteral("no machine in the list %1").arg(options_.listPath));
+    if (outcome.stopped)
+        throw CliError(outcome.refusal, CliError::InterruptedStatus);
+    if (!outcome.loaded)
+        throw CliError(outcome.refusal);
 }
 
 const RowIndexes& CliSession::Filtered(bool presentOnly)

@@ -7,11 +7,17 @@
 #include "fileops/ArchiveLocations.h"
 #include "markup/TLibXML2.h"
 #include "romfolder/SourceFolder.h"
+#include "util/ListText.h"
 #include "util/Paths.h"
+#include "util/RunHidden.h"
 #include "util/TextFunctions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
+#include <filesystem>
+#include <system_error>
 
 namespace quarvel {
 
@@ -34,50 +40,119 @@ void Session::ReplaceCategories(const QString& path)
     emit categoriesChanged();
 }
 
-std::optional<QString> Session::GenerateList(bool& deleteGeneratedList)
+namespace {
+
+QString ProgramRefusal(const QString& executable, const ProgramEnd& end)
 {
-    reporting_.log.AppendLine(QStringLiteral("Generating XML, please wait.."));
-    const QString generatedList = MameListGenerator::ListPathFor(settings_.XmlLoc);
-    MameListGenerator::Generate(settings_.XmlLoc, generatedList, reporting_.pump);
-    if (!FileExistsInFolder(generatedList)) {
-        reporting_.prompts.ShowMessage(QStringLiteral("Error, can't find generated XML file"));
-        return std::nullopt;
-    }
-    deleteGeneratedList = reporting_.prompts.AskYesNo(
-        QStringLiteral("Do you want to delete the generated XML file\r\n"
-                       "after it's been loaded? (stored in the mame.exe folder)"));
-    return generatedList;
+    QString reason;
+    if (end.stopped)
+        reason = QStringLiteral("its run was stopped");
+    else if (end.crashed)
+        reason = QStringLiteral("it crashed");
+    else
+        reason = QStringLiteral("it ended with status %1").arg(end.exitStatus);
+    QString text = QStringLiteral("no machine list from \"%1\": %2").arg(LogSafeText(executable), reason);
+    if (!end.stopped && !end.lastErrorLine.isEmpty())
+        text += QStringLiteral(": ") + end.lastErrorLine;
+    return text;
 }
 
-bool Session::LoadRomList()
+QString NoMachineRefusal(const QString& list)
 {
-    bool deleteGeneratedList = false;
-    QString generatedList;
-    if (MameListGenerator::IsMameExecutable(settings_.XmlLoc)) {
-        const std::optional<QString> generated = GenerateList(deleteGeneratedList);
-        if (!generated)
-            return false;
-        generatedList = *generated;
-        SetXmlLoc(generatedList);
-    }
-    if (LowerAscii(ExtractFileExt(settings_.XmlLoc)) == QStringLiteral(".xml")) {
-        reporting_.log.AppendLine(QStringLiteral("Loading XML.."));
-        xmlText_.LoadFromFile(settings_.XmlLoc);
-        if (deleteGeneratedList && !QFile::remove(generatedList))
-            reporting_.log.AppendLine(QStringLiteral("Error, can't delete tmp file: ") + generatedList);
-    }
+    return QStringLiteral("no machine in the list %1: it is not a machine list").arg(LogSafeText(list));
+}
 
-    // The lines of the list read last are scanned again when no new list was read.
-    const std::int64_t parseMs = MachineListImport::Parse(
-        xmlText_, categories_, MachineTables{romList_, cloneNames_, originalNames_},
-        {reporting_.log, reporting_.progress, reporting_.pump});
+QString NoMachineFromProgramRefusal(const QString& executable)
+{
+    return QStringLiteral("no machine in the list from \"%1\": it is not a machine list").arg(LogSafeText(executable));
+}
+
+QString DeleteQuestion(const QString& listPath)
+{
+    return QStringLiteral("Do you want to delete the generated XML file\r\nafter it's been loaded? (stored in %1)")
+        .arg(QDir::toNativeSeparators(ExtractFilePath(listPath)));
+}
+
+} // namespace
+
+ImportOutcome Session::Refuse(const QString& reason, bool stopped)
+{
+    reporting_.log.AppendLine(QStringLiteral("Error: ") + reason);
+    return ImportOutcome::Refused(reason, stopped);
+}
+
+std::optional<ImportOutcome> Session::GenerateList(const QString& executable, const QString& listPath,
+                                                   const std::function<bool()>& shouldStop)
+{
+    reporting_.log.AppendLine(QStringLiteral("Generating XML, please wait.."));
+    const ProgramEnd end = MameListGenerator::Generate(executable, listPath, reporting_.pump, shouldStop);
+    if (!end.Succeeded())
+        return Refuse(ProgramRefusal(executable, end), end.stopped);
+    if (!FileExistsInFolder(listPath)) {
+        const QString message = QStringLiteral("Error, can't find generated XML file");
+        reporting_.prompts.ShowMessage(message);
+        return ImportOutcome::Refused(message);
+    }
+    return std::nullopt;
+}
+
+ImportOutcome Session::LoadRomList(const QString& location, const std::function<bool()>& shouldStop)
+{
+    const bool generate = MameListGenerator::IsMameExecutable(location);
+    const QString generatedList = generate ? MameListGenerator::ListPathFor(location) : QString();
+    // A new list is written under a name of its own, and replaces the one the settings may
+    // remember only once it has been read.
+    const QString listPath = generate ? generatedList + QStringLiteral(".new") : location;
+    const auto removeNewList = qScopeGuard([&] {
+        if (generate)
+            QFile::remove(listPath);
+    });
+    if (generate) {
+        if (std::optional<ImportOutcome> failed = GenerateList(location, listPath, shouldStop))
+            return *failed;
+    }
+    reporting_.log.AppendLine(QStringLiteral("Loading XML.."));
+    // Read into a text and tables of their own: a refused list leaves the loaded one in place.
+    ListText text;
+    text.LoadFromFile(listPath);
+    RomTable roms;
+    StringList clones;
+    StringList originals;
+    const std::int64_t parseMs = MachineListImport::Parse(text, categories_, MachineTables{roms, clones, originals},
+                                                          {reporting_.log, reporting_.progress, reporting_.pump});
+    if (roms.empty())
+        return Refuse(generate ? NoMachineFromProgramRefusal(location) : NoMachineRefusal(location));
+
+    const QString remembered = generate ? KeepGeneratedList(location, listPath, generatedList) : location;
+    romList_ = std::move(roms);
+    cloneNames_ = std::move(clones);
+    originalNames_ = std::move(originals);
+    SetXmlLoc(remembered);
     filteredRoms_.clear();
     quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,
                            reporting_.pump);
     reporting_.log.AppendLine(MachineListImport::SummaryLine(originalNames_.Count(), cloneNames_.Count(), parseMs));
     listImported_ = true;
     emit machinesReplaced();
-    return true;
+    return ImportOutcome::Loaded();
+}
+
+QString Session::KeepGeneratedList(const QString& executable, const QString& newList, const QString& generatedList)
+{
+    // A deleted list cannot be read at the next start; the emulator can run again.
+    if (reporting_.prompts.AskYesNo(DeleteQuestion(generatedList))) {
+        if (!QFile::remove(newList))
+            reporting_.log.AppendLine(QStringLiteral("Error, can't delete tmp file: ") + newList);
+        return executable;
+    }
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(newList.toStdU16String()),
+                            std::filesystem::path(generatedList.toStdU16String()), error);
+    if (!error)
+        return generatedList;
+    reporting_.log.AppendLine(QStringLiteral("Error, can't keep the generated XML file %1: %2")
+                                  .arg(generatedList, QString::fromLocal8Bit(error.message())));
+    return executable;
 }
 
 QString Session::SourceExtension() const
@@ -271,7 +346,7 @@ bool Session::RestoreSettings(SettingsStore& store)
     restored.SrcType = SourceTypeOfNumber(document.GetItemInt(QStringLiteral("SrcType"))).value_or(SourceType::SevenZip);
     settings_ = restored;
     emit settingsChanged();
-    return ExtractFileExt(settings_.XmlLoc) == QStringLiteral(".xml");
+    return !settings_.XmlLoc.isEmpty() && !MameListGenerator::IsMameExecutable(settings_.XmlLoc);
 }
 
 void Session::ChangeSetting(QString& setting, const QString& value)
@@ -319,7 +394,6 @@ void Session::Clear()
     sourceFiles_.Clear();
     originalNames_.Clear();
     cloneNames_.Clear();
-    xmlText_.Clear();
     romList_.clear();
     filteredRoms_.clear();
 }

@@ -10,14 +10,17 @@
 #include "reporting/Reporting.h"
 #include "romlist/RomFilter.h"
 #include "romlist/RomFilterInputs.h"
+#include "session/ImportOutcome.h"
 #include "session/SessionSettings.h"
-#include "util/ListText.h"
 #include "util/StringList.h"
 #include "version/VersionCheck.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace quarvel {
 
@@ -45,10 +48,12 @@ public:
     // the load; throws the QuarvelError of CategoryListFile::Load when the file is refused.
     void ReplaceCategories(const QString& path);
 
-    // Imports the list Settings().XmlLoc names, running the emulator first when it names one,
-    // and matches it against the source folder. Returns false when the emulator left no list,
-    // after telling the user.
-    bool LoadRomList();
+    // Imports the machine list at location, running the emulator first when it names one, and
+    // matches it against the source folder; location becomes Settings().XmlLoc. A list without
+    // a machine, an emulator run that fails or is stopped (shouldStop answers true) and a
+    // generated list that is missing are refused: the tables and the settings stay as they
+    // were, and the reason is logged. Throws the QuarvelError of a list that cannot be read.
+    ImportOutcome LoadRomList(const QString& location, const std::function<bool()>& shouldStop = {});
 
     // Lists the archives of the source folder; false, with nothing logged, when it is missing.
     bool ScanSourceFolder();
@@ -91,7 +96,7 @@ public:
     // Writes the four settings as their six-line document into the store.
     void SaveSettings(SettingsStore& store) const;
     // Reads the four settings back from the store; true when they name a list to import now
-    // (only a list is imported at start-up, never a program, and the test is case-exact).
+    // (only a list is imported at start-up, never a program).
     bool RestoreSettings(SettingsStore& store);
 
     const SessionSettings& Settings() const { return settings_; }
@@ -132,8 +137,14 @@ signals:
 
 private:
     void AssignCategories();
-    // Runs the emulator and returns the generated list's path, or nothing when it left none.
-    std::optional<QString> GenerateList(bool& deleteGeneratedList);
+    // Runs the emulator; the outcome of a failed run, or nothing when the generated list is
+    // there to read at listPath.
+    std::optional<ImportOutcome> GenerateList(const QString& executable, const QString& listPath,
+                                              const std::function<bool()>& shouldStop);
+    ImportOutcome Refuse(const QString& reason, bool stopped = false);
+    // Deletes the new list or gives it the generated list's name, as the user chooses; returns
+    // what the settings remember: the list kept, or else the executable.
+    QString KeepGeneratedList(const QString& executable, const QString& newList, const QString& generatedList);
     // The archive's name in the source folder: the one the match found, else the machine's own.
     QString ArchiveFileName(const Rom& rom) const;
     // Writes what became of one archive back into its machine; true when that changed it.
@@ -149,7 +160,6 @@ private:
     bool batchRunning_ = false;
 
     // The shared lists, created in this order and emptied in the reverse order.
-    ListText xmlText_;
     StringList cloneNames_;
     StringList originalNames_;
     StringList sourceFiles_;

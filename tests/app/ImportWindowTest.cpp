@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace quarvel::test {
 namespace {
 
@@ -25,8 +27,11 @@ const QByteArray TwoMachines = "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\
                                "\t<machine name=\"b\" cloneof=\"a\">\n\t\t<description>Alpha (set 2)</description>\n"
                                "\t\t<year>1980</year>\n\t</machine>\n</mame>\n";
 
-const QString DeleteQuestion =
-    QStringLiteral("Do you want to delete the generated XML file\r\nafter it's been loaded? (stored in the mame.exe folder)");
+QString DeleteQuestion(const QString& folder)
+{
+    return QStringLiteral("Do you want to delete the generated XML file\r\nafter it's been loaded? (stored in %1/)")
+        .arg(folder);
+}
 
 // The log lines after the two start-up lines, with the match's time masked.
 QStringList ImportLog(const MainWindowHarness& main)
@@ -98,11 +103,12 @@ TEST_P(ExecutableRoad, GeneratesReadsAndKeepsOrDeletesTheList)
     Open(exe);
 
     const QString generated = folder.filePath(QStringLiteral("tempmamelist.xml"));
-    EXPECT_EQ(main.prompts.questions, QStringList({DeleteQuestion}));
+    EXPECT_EQ(main.prompts.questions, QStringList({DeleteQuestion(folder.path())}));
     EXPECT_EQ(ImportLog(main), QStringList({"Generating XML, please wait..", "Loading XML..", "Match parsing start..",
                                             "Match parsing done [N ms]",
                                             "Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in N ms]"}));
-    EXPECT_EQ(main.Window().OpenDialog1FileName(), generated);
+    // A deleted list cannot be read at the next start; the emulator can run again.
+    EXPECT_EQ(main.Window().OpenDialog1FileName(), GetParam().yes ? exe : generated);
     EXPECT_EQ(QFile::exists(generated), !GetParam().yes);
     EXPECT_EQ(main.Window().RomList().size(), 2u);
 }
@@ -111,16 +117,61 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExecutableRoad,
                          ::testing::Values(DeleteAnswer{"No", false}, DeleteAnswer{"Yes", true}),
                          test::CaseName());
 
-TEST_F(ImportWindow, ExeNameInCapitalsTakesTheExecutableRoadAndAnEmptyListGivesNoMachine)
+TEST_F(ImportWindow, ExeNameInCapitalsTakesTheExecutableRoad)
 {
-    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("MAME.EXE")), "exit 0\n");
+    const QString fixture = folder.filePath(QStringLiteral("fixture.data"));
+    WriteFile(fixture, TwoMachines);
+    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("MAME.EXE")), "cat '" + fixture.toUtf8() + "'\n");
     Open(exe);
     const QStringList log = ImportLog(main);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.first(), QStringLiteral("Generating XML, please wait.."));
-    EXPECT_EQ(log.last(), QStringLiteral("Roms in XML: 0 [Originals: 0, Clones: 0] [parsed in N ms]"));
-    EXPECT_TRUE(main.Window().RomList().empty());
+    EXPECT_EQ(main.Window().RomList().size(), 2u);
 }
+
+struct RefusalCase {
+    const char* name;
+    const char* file;
+    QByteArray content;
+    bool executable;
+    const char* logLine; // %1 stands for the file's path
+};
+
+class RefusedImport : public ImportWindow, public ::testing::WithParamInterface<RefusalCase> {};
+
+// What gives no machine never replaces the machines loaded: the list, the Found count, the
+// remembered location and the controls stay; one log line says what was wrong.
+TEST_P(RefusedImport, KeepsWhatIsLoadedAndSaysWhy)
+{
+    const QString list = folder.filePath(QStringLiteral("list.xml"));
+    WriteFile(list, TwoMachines);
+    Open(list);
+    const QString path = folder.filePath(QString::fromLatin1(GetParam().file));
+    if (GetParam().executable)
+        WriteExecutable(path, GetParam().content);
+    else
+        WriteFile(path, GetParam().content);
+    Open(path);
+
+    EXPECT_EQ(ImportLog(main).last(), QString::fromUtf8(GetParam().logLine).arg(path));
+    EXPECT_EQ(main.Window().RomList().size(), 2u);
+    EXPECT_EQ(main.Window().OpenDialog1FileName(), list);
+    EXPECT_TRUE(main.Control<QWidget>("ButtonGoFile")->isEnabled());
+    EXPECT_TRUE(main.prompts.errors.isEmpty());
+    EXPECT_TRUE(main.prompts.questions.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedImport,
+    ::testing::Values(
+        RefusalCase{"NotAList", "notes.txt", "not a list", false,
+                    "Error: no machine in the list %1: it is not a machine list"},
+        RefusalCase{"EmptyFile", "empty.xml", "", false, "Error: no machine in the list %1: it is not a machine list"},
+        RefusalCase{"ProgramThatFails", "false", "echo 'cannot do that' >&2\nexit 1\n", true,
+                    "Error: no machine list from \"%1\": it ended with status 1: cannot do that"},
+        RefusalCase{"ProgramWithoutAList", "mame", "exit 0\n", true,
+                    "Error: no machine in the list from \"%1\": it is not a machine list"}),
+    test::CaseName());
 
 TEST_F(ImportWindow, MissingGeneratedListEndsTheImportWithAMessage)
 {
@@ -129,8 +180,20 @@ TEST_F(ImportWindow, MissingGeneratedListEndsTheImportWithAMessage)
     Open(exe);
     EXPECT_EQ(main.prompts.messages, QStringList({"Error, can't find generated XML file"}));
     EXPECT_EQ(ImportLog(main), QStringList({"Generating XML, please wait.."}));
-    EXPECT_EQ(main.Window().OpenDialog1FileName(), exe);
+    EXPECT_EQ(main.Window().OpenDialog1FileName(), QString());
     EXPECT_FALSE(main.Control<QWidget>("ButtonGoFile")->isEnabled());
+}
+
+// An emulator that never ends must not keep the program alive once the window is closed.
+TEST_F(ImportWindow, ClosingTheWindowEndsTheEmulator)
+{
+    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("mame")), "exec sleep 600\n");
+    QTimer::singleShot(300, [&] { main.Window().close(); });
+    const auto started = std::chrono::steady_clock::now();
+    Open(exe);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(ImportLog(main).last(), QStringLiteral("Error: no machine list from \"%1\": its run was stopped").arg(exe));
+    EXPECT_TRUE(main.Window().RomList().empty());
 }
 
 TEST_F(ImportWindow, ProgramThatCannotStartShowsTheSystemError)
@@ -141,23 +204,6 @@ TEST_F(ImportWindow, ProgramThatCannotStartShowsTheSystemError)
         << main.prompts.errors[0].toStdString();
     EXPECT_EQ(ImportLog(main), QStringList({"Generating XML, please wait.."}));
     EXPECT_TRUE(main.Control<QWidget>("rkGlassButton2")->isEnabled());
-}
-
-TEST_F(ImportWindow, AnotherExtensionRescansTheLinesAlreadyRead)
-{
-    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
-    WriteFile(notes, "not a list");
-    Open(notes);
-    EXPECT_EQ(ImportLog(main).last(), QStringLiteral("Roms in XML: 0 [Originals: 0, Clones: 0] [parsed in N ms]"));
-
-    const QString list = folder.filePath(QStringLiteral("list.xml"));
-    WriteFile(list, TwoMachines);
-    Open(list);
-    const qsizetype before = ImportLog(main).size();
-    Open(notes);
-    const QStringList again = ImportLog(main).mid(before);
-    EXPECT_EQ(again, QStringList({"Match parsing start..", "Match parsing done [N ms]",
-                                  "Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in N ms]"}));
 }
 
 TEST_F(ImportWindow, ListThatCannotBeOpenedKeepsTheTables)
@@ -176,7 +222,10 @@ TEST_F(ImportWindow, ListThatCannotBeOpenedKeepsTheTables)
 
 TEST_F(ImportWindow, ControlsThatChangeTheTablesAreDisabledWhileTheImportWaits)
 {
-    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("mame")), "sleep 0.5\n");
+    const QString fixture = folder.filePath(QStringLiteral("fixture.data"));
+    WriteFile(fixture, TwoMachines);
+    const QString exe =
+        WriteExecutable(folder.filePath(QStringLiteral("mame")), "sleep 0.5\ncat '" + fixture.toUtf8() + "'\n");
     QStringList enabledWhileWaiting;
     QTimer::singleShot(150, [&] {
         for (const char* name : {"rkGlassButton2", "ComboBox3", "PngSpeedButton1", "ButtonRomsList", "CheckBox1",

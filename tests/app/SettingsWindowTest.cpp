@@ -100,10 +100,18 @@ TEST(SettingsWindow, OuterTagMustMatchExactlyWhileItemTagsIgnoreCase)
     EXPECT_EQ(main.Window().OpenDialog1FileName(), QStringLiteral("/g/mame.exe"));
 }
 
-TEST(SettingsWindow, RememberedListIsImportedBeforeTheScanAndAProgramIsNeverRun)
+struct RememberedListCase {
+    const char* name;
+    const char* file;
+};
+
+class RememberedList : public ::testing::TestWithParam<RememberedListCase> {};
+
+// A list of any name is a list; only the emulator is never run at start-up.
+TEST_P(RememberedList, IsImportedBeforeTheScanAndAProgramIsNeverRun)
 {
     QTemporaryDir folder;
-    const QString list = folder.filePath(QStringLiteral("list.xml"));
+    const QString list = folder.filePath(QString::fromLatin1(GetParam().file));
     WriteFile(list, "<machine name=\"a\">\n<description>A</description>\n</machine>\n");
     const QString roms = folder.filePath(QStringLiteral("roms/"));
     WriteFile(roms + QStringLiteral("a.7z"), "1");
@@ -127,15 +135,20 @@ TEST(SettingsWindow, RememberedListIsImportedBeforeTheScanAndAProgramIsNeverRun)
     const QString exe = folder.filePath(QStringLiteral("mame.exe"));
     WriteFile(exe, "#!/bin/sh\ntouch ran\n");
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
-    for (const QString& location : {exe, folder.filePath(QStringLiteral("LIST.XML"))}) {
-        settings.Store(SettingsDocument(location, {}, {}, QStringLiteral("0")));
-        MainWindowHarness main({}, &settings);
-        main.WaitForStartUp();
-        EXPECT_EQ(main.LogLines().size(), 2) << location.toStdString();
-        EXPECT_EQ(main.Window().OpenDialog1FileName(), location);
-    }
+    settings.Store(SettingsDocument(exe, {}, {}, QStringLiteral("0")));
+    MainWindowHarness main({}, &settings);
+    main.WaitForStartUp();
+    EXPECT_EQ(main.LogLines().size(), 2);
+    EXPECT_EQ(main.Window().OpenDialog1FileName(), exe);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("ran"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, RememberedList,
+                         ::testing::Values(RememberedListCase{"Xml", "list.xml"},
+                                           RememberedListCase{"CapitalXml", "LIST.XML"},
+                                           RememberedListCase{"Datafile", "mame.dat"},
+                                           RememberedListCase{"NoExtension", "mamelist"}),
+                         test::CaseName());
 
 TEST(SettingsWindow, DeletedRememberedListReportsTheOpenErrorAndSkipsTheScan)
 {

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"RefusesUnreadableList", {"list", "--list", "none.xml", "--source", "roms"}, 2,
                    "cannot read the list none.xml"},
         StatusCase{"RefusesEmptyList", {"list", "--list", "empty.xml", "--source", "roms"}, 2,
-                   "no machine in the list empty.xml"},
+                   "no machine in the list empty.xml: it is not a machine list"},
         StatusCase{"RefusesMissingSourceFolder", {"size", "--list", "list.xml", "--source", "gone"}, 2,
                    "source folder not found: gone/"},
         StatusCase{"RefusesUnknownType", QStringList{"list", "--type", "rar"} + Collection, 2,

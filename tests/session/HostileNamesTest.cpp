@@ -56,7 +56,7 @@ TEST_P(HostileNames, NeverBecomePathsOfAnyFileAction)
     Session& session = headless.session;
     const QStringList& logLines = headless.log.lines;
     session.SetSettings(SessionSettings{list, source, output, SourceType::SevenZip});
-    ASSERT_TRUE(session.LoadRomList());
+    ASSERT_TRUE(session.LoadRomList(session.Settings().XmlLoc).loaded);
 
     ASSERT_EQ(session.RomList().size(), 1u);
     EXPECT_EQ(session.RomList()[0].RomFile, QStringLiteral("pacman"));

@@ -38,7 +38,7 @@ TEST(Session, RunsCategoriesImportScanAndMatchWithoutAWindow)
     session.SetXmlLoc(list);
     session.SetSourceFolder(source);
     ASSERT_TRUE(session.ScanSourceFolder());
-    ASSERT_TRUE(session.LoadRomList());
+    ASSERT_TRUE(session.LoadRomList(session.Settings().XmlLoc).loaded);
 
     ASSERT_EQ(session.RomList().size(), 3u);
     const Rom& pacman = session.RomList()[0];

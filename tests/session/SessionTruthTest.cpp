@@ -34,7 +34,7 @@ struct LoadedSession : test::HeadlessSession {
     {
         session.SetSettings(SessionSettings{list, source, output, SourceType::SevenZip});
         session.ScanSourceFolder();
-        ASSERT_TRUE(session.LoadRomList());
+        ASSERT_TRUE(session.LoadRomList(session.Settings().XmlLoc).loaded);
     }
 
     std::int64_t PresentTotal()
@@ -216,7 +216,7 @@ TEST(SessionSignals, AnImportSaysTheMachinesWereReplaced)
     headless.session.SetXmlLoc(list);
     headless.session.SetSourceFolder(root.filePath(QStringLiteral("roms")));
     headless.session.SetSourceFolder(root.filePath(QStringLiteral("roms/")));
-    ASSERT_TRUE(headless.session.LoadRomList());
+    ASSERT_TRUE(headless.session.LoadRomList(list).loaded);
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(settings, 2);
     EXPECT_EQ(headless.session.Settings().SourceFolder, root.filePath(QStringLiteral("roms/")));
