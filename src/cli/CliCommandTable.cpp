@@ -11,7 +11,7 @@ namespace quarvel {
 namespace {
 
 const std::vector<CliOptionSpec> OptionSpecs{
-    {"list", "FILE", "the machine list: an XML file, or the MAME program to run", true},
+    {"list", "FILE", "the machine list (MAME's -listxml, or a datafile of games), or the MAME program to run", true},
     {"source", "DIR", "the folder of archives (list takes none, and then shows every machine absent)", true},
     {"output", "DIR", "the folder the archives go to; it must exist", true},
     {"type", "7z|zip", "the archive type (default 7z)"},
