@@ -38,7 +38,7 @@ std::optional<QString> QtPrompts::PickFolder(const QString& title, const QString
 std::optional<QString> QtPrompts::PickMachineListFile(const QString& currentFile)
 {
     const QString chosen = QFileDialog::getOpenFileName(
-        owner_, QString(), currentFile, QStringLiteral("Mame exe/xml (*.exe *.xml mame*);;All files (*)"));
+        owner_, QString(), currentFile, QStringLiteral("Mame exe/xml/dat (*.exe *.xml *.dat mame*);;All files (*)"));
     if (chosen.isEmpty())
         return std::nullopt;
     // A confirmed choice leaves the working folder at the chosen file's folder.
