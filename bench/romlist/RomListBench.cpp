@@ -5,6 +5,7 @@
 #include "support/Sinks.h"
 #include "catalogue/CategoryListFile.h"
 #include "catalogue/CategoryTable.h"
+#include "catalogue/MachineKnowledge.h"
 #include "catalogue/MachineListImport.h"
 #include "reporting/EventPump.h"
 #include "romlist/RomFilter.h"
@@ -94,7 +95,8 @@ quarvel::RomTable ImportedTable(const QString& listXml, const quarvel::CategoryT
     quarvel::bench::LastLineLog log;
     NoProgress progress;
     quarvel::NoEventPump pump;
-    quarvel::MachineListImport::Parse(lines, categories, {roms, clones, originals}, {log, progress, pump});
+    quarvel::MachineKnowledge knowledge;
+    quarvel::MachineListImport::Parse(lines, categories, {roms, clones, originals, knowledge}, {log, progress, pump});
     return roms;
 }
 

@@ -1,6 +1,8 @@
 #include "catalogue/MachineListImport.h"
 
 #include "catalogue/CategoryTable.h"
+#include "catalogue/MachineKnowledge.h"
+#include "catalogue/MachineTraitsReader.h"
 #include "markup/TLibXML2.h"
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
@@ -12,6 +14,10 @@
 #include "util/TextFunctions.h"
 #include "util/TextLines.h"
 #include "util/XmlEntities.h"
+
+#include <functional>
+#include <future>
+#include <vector>
 
 namespace quarvel {
 
@@ -40,29 +46,44 @@ void LogSkippedMachine(const QString& name, LogSink& log)
     log.AppendLine(QStringLiteral("Skipped machine \"%1\": its name is not a file name").arg(LogSafeText(name)));
 }
 
+// The traits of every node, read beside the records: the pass over each machine's whole text
+// costs about as much as the records, and a second core does it in the same time.
+MachineKnowledge ReadKnowledge(const TLibXML2& scanner)
+{
+    MachineKnowledge knowledge;
+    for (quint32 i = 1; i <= scanner.Nodes(); ++i)
+        knowledge.Append(MachineTraitsReader::Read(scanner.OwnTextOf(i), knowledge));
+    return knowledge;
+}
+
 void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryTable& categories,
                 MachineTables tables, OperationReporting reporting)
 {
     const quint32 count = scanner.Nodes();
+    std::future<MachineKnowledge> knowledge = std::async(std::launch::async, ReadKnowledge, std::cref(scanner));
 
     tables.RomList.resize(count);
     reporting.progress.SetMaximum(static_cast<int>(count));
-    std::size_t kept = 0;
+    std::vector<std::size_t> keptNodes;
+    keptNodes.reserve(count);
     for (quint32 i = 1; i <= count; ++i) {
         if (i % PumpInterval == 0) {
             reporting.progress.SetPosition(static_cast<int>(i));
             reporting.pump.ProcessEvents();
         }
-        Rom& rom = tables.RomList[kept];
+        Rom& rom = tables.RomList[keptNodes.size()];
         FillRecord(rom, scanner, i, machine, categories);
         if (!IsArchiveBaseName(rom.RomFile)) {
             LogSkippedMachine(rom.RomFile, reporting.log);
             continue;
         }
         (rom.IsClone ? tables.CloneNames : tables.OriginalNames).Add(rom.RomFile);
-        ++kept;
+        keptNodes.push_back(i - 1);
     }
-    tables.RomList.resize(kept);
+    tables.RomList.resize(keptNodes.size());
+    tables.Knowledge = knowledge.get();
+    tables.Knowledge.KeepRows(keptNodes);
+    tables.Knowledge.LinkRows(tables.RomList);
 }
 
 std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,

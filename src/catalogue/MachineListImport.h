@@ -10,6 +10,7 @@
 namespace quarvel {
 
 class CategoryTable;
+class MachineKnowledge;
 class ListText;
 class StringList;
 class TextLines;
@@ -19,6 +20,7 @@ struct MachineTables {
     RomTable& RomList;
     StringList& CloneNames;
     StringList& OriginalNames;
+    MachineKnowledge& Knowledge;
 };
 
 // Turns the text of a MAME machine list into the machine tables: one record per "machine"

@@ -72,6 +72,10 @@ public:
     QString GetItemCaseOf(quint32 node, const QString& it) const;
     QString GetSubItemOf(quint32 node, const QString& it, const QString& sub) const;
 
+    // Node number node's own text as scanned, up to the start of the next node; empty outside
+    // 1 to Nodes().
+    QByteArrayView OwnTextOf(quint32 node) const { return OwnText(node); }
+
     quint32 Nodes() const { return nodes_; }
     QString NodeData() const { return QString::fromUtf8(nodeData_); }
     const QByteArray& NodeDataBytes() const { return nodeData_; }

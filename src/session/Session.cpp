@@ -118,8 +118,10 @@ ImportOutcome Session::LoadRomList(const QString& location, const std::function<
     RomTable roms;
     StringList clones;
     StringList originals;
-    const std::int64_t parseMs = MachineListImport::Parse(text, categories_, MachineTables{roms, clones, originals},
-                                                          {reporting_.log, reporting_.progress, reporting_.pump});
+    MachineKnowledge knowledge;
+    const std::int64_t parseMs =
+        MachineListImport::Parse(text, categories_, MachineTables{roms, clones, originals, knowledge},
+                                 {reporting_.log, reporting_.progress, reporting_.pump});
     if (roms.empty())
         return Refuse(generate ? NoMachineFromProgramRefusal(location) : NoMachineRefusal(location));
 
@@ -127,6 +129,7 @@ ImportOutcome Session::LoadRomList(const QString& location, const std::function<
     romList_ = std::move(roms);
     cloneNames_ = std::move(clones);
     originalNames_ = std::move(originals);
+    knowledge_ = std::move(knowledge);
     SetXmlLoc(remembered);
     filteredRoms_.clear();
     quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,

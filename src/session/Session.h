@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CategoryTable.h"
+#include "catalogue/MachineKnowledge.h"
 #include "catalogue/Rom.h"
 #include "fileops/ArchiveItem.h"
 #include "fileops/ArchiveLocations.h"
@@ -116,6 +117,8 @@ public:
     const StringList& CategoryNames() const { return categoryNames_; }
     const CategoryTable& Categories() const { return categories_; }
     const RomTable& RomList() const { return romList_; }
+    // What the list says of each machine of RomList beyond its record, row for row.
+    const MachineKnowledge& Knowledge() const { return knowledge_; }
     const RowIndexes& FilteredRoms() const { return filteredRoms_; }
     const StringList& CloneNames() const { return cloneNames_; }
     const StringList& OriginalNames() const { return originalNames_; }
@@ -166,6 +169,7 @@ private:
     StringList categoryNames_;
 
     RomTable romList_;
+    MachineKnowledge knowledge_;
     RowIndexes filteredRoms_;
     CategoryTable categories_;
     RomFilter romFilter_;

@@ -1,4 +1,5 @@
 #include "catalogue/CategoryTable.h"
+#include "catalogue/MachineKnowledge.h"
 #include "catalogue/MachineListImport.h"
 #include "support/NamedCases.h"
 #include "markup/TLibXML2.h"
@@ -31,7 +32,7 @@ struct ImportFixture {
     std::int64_t Parse(const QString& listText)
     {
         lines.SetText(listText);
-        return MachineListImport::Parse(lines, categories, MachineTables{romList, clones, originals},
+        return MachineListImport::Parse(lines, categories, MachineTables{romList, clones, originals, knowledge},
                                         {log, progress, pump});
     }
 
@@ -40,6 +41,7 @@ struct ImportFixture {
     RomTable romList;
     StringList clones;
     StringList originals;
+    MachineKnowledge knowledge;
     test::RecordingLog log;
     RecordingProgress progress;
     CountingPump pump;
@@ -217,6 +219,7 @@ struct ImportedTables {
     RomTable romList;
     StringList clones;
     StringList originals;
+    MachineKnowledge knowledge;
 };
 
 template <typename ListText>
@@ -232,7 +235,7 @@ ImportedTables ImportFile(const QString& path)
     RecordingProgress progress;
     CountingPump pump;
     MachineListImport::Parse(text, categories,
-                             MachineTables{tables.romList, tables.clones, tables.originals},
+                             MachineTables{tables.romList, tables.clones, tables.originals, tables.knowledge},
                              {log, progress, pump});
     return tables;
 }

@@ -1,0 +1,61 @@
+#include "catalogue/MachineKind.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quarvel {
+
+namespace {
+
+bool IsGame(const MachineTraits& traits)
+{
+    return traits.runnable && !traits.isBios && !traits.isDevice && !traits.isMechanical;
+}
+
+const std::array<MachineKindInfo, 4> Kinds{{
+    {MachineKind::Game, "game", IsGame},
+    {MachineKind::Bios, "bios", [](const MachineTraits& traits) { return traits.isBios; }},
+    {MachineKind::Device, "device", [](const MachineTraits& traits) { return traits.isDevice; }},
+    {MachineKind::Mechanical, "mechanical", [](const MachineTraits& traits) { return traits.isMechanical; }},
+}};
+
+} // namespace
+
+std::span<const MachineKindInfo> MachineKinds()
+{
+    return Kinds;
+}
+
+std::optional<MachineKind> MachineKindOfWord(const QString& word)
+{
+    const auto found = std::find_if(Kinds.begin(), Kinds.end(),
+                                    [&](const MachineKindInfo& info) { return word == QLatin1String(info.word); });
+    return found == Kinds.end() ? std::nullopt : std::optional<MachineKind>(found->kind);
+}
+
+bool IsOfKind(const MachineTraits& traits, MachineKind kind)
+{
+    const auto info = std::find_if(Kinds.begin(), Kinds.end(), [&](const MachineKindInfo& each) { return each.kind == kind; });
+    return info != Kinds.end() && info->holds(traits);
+}
+
+bool IsWorkingGame(const MachineTraits& traits)
+{
+    return IsGame(traits) &&
+           (traits.driverStatus == DriverStatus::Good || traits.driverStatus == DriverStatus::Imperfect);
+}
+
+bool PassesKindFilter(const MachineTraits& traits, KindFilter filter)
+{
+    switch (filter) {
+    case KindFilter::AllMachines:
+        return true;
+    case KindFilter::GamesOnly:
+        return IsGame(traits);
+    case KindFilter::WorkingGamesOnly:
+        return IsWorkingGame(traits);
+    }
+    return true;
+}
+
+} // namespace quarvel

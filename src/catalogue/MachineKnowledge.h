@@ -1,0 +1,66 @@
+#pragma once
+
+#include "catalogue/MachineTraits.h"
+#include "catalogue/Rom.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quarvel {
+
+// The traits of every machine of a machine table, row for row, and the names they refer to,
+// each name held once however many machines refer to it.
+class MachineKnowledge {
+public:
+    static constexpr std::size_t NoRow = std::size_t(-1);
+
+    // The number for a name as the list writes it (UTF-8, entity references not yet decoded),
+    // the same for every equal spelling.
+    std::uint32_t NameNumber(QByteArrayView listed);
+    const QString& Name(std::uint32_t number) const { return names_[number]; }
+
+    // Starts a machine's device references; AddDeviceRef then adds to it.
+    void BeginDeviceRefs(MachineTraits& traits) const { traits.deviceRefStart = std::uint32_t(deviceRefs_.size()); }
+    void AddDeviceRef(MachineTraits& traits, QByteArrayView listedName);
+
+    void Append(const MachineTraits& traits) { traits_.push_back(traits); }
+    // Keeps the traits of the given rows only, in that order.
+    void KeepRows(const std::vector<std::size_t>& rows);
+    void Clear();
+
+    std::size_t Size() const { return traits_.size(); }
+    const MachineTraits& Traits(std::size_t row) const { return traits_[row]; }
+    // The names the machine at row refers to as devices, in list order.
+    std::vector<std::uint32_t> DeviceRefs(std::size_t row) const;
+
+    // Links every name to the row of the first machine of that name in roms, the table the
+    // traits belong to; call once its rows are final.
+    void LinkRows(const RomTable& roms);
+    // The row of the machine a name stands for; NoRow when no machine of the table has it.
+    std::size_t RowOf(std::uint32_t number) const
+    {
+        return number < rowOfName_.size() ? rowOfName_[number] : NoRow;
+    }
+
+private:
+    struct ListedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    std::vector<MachineTraits> traits_;
+    std::vector<std::uint32_t> deviceRefs_;
+    std::vector<QString> names_;
+    // Looked up by the bytes as listed, so that a name seen before costs neither a decode nor a
+    // text of its own.
+    std::unordered_map<std::string, std::uint32_t, ListedHash, std::equal_to<>> numberOfListed_;
+    std::vector<std::size_t> rowOfName_;
+};
+
+} // namespace quarvel

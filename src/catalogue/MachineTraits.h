@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace quarvel {
+
+// How well MAME emulates a machine, as its driver element says; Unknown where the list gives
+// none (devices have no driver).
+enum class DriverStatus : std::uint8_t { Unknown, Good, Imperfect, Preliminary };
+
+enum class ScreenOrientation : std::uint8_t { Unknown, Horizontal, Vertical };
+
+// What the machine list says of one machine beyond the five fields of its record, kept small:
+// flags and small integers, and the names it refers to as numbers into MachineKnowledge.
+struct MachineTraits {
+    static constexpr std::uint32_t NoName = std::numeric_limits<std::uint32_t>::max();
+
+    bool isBios = false;
+    bool isDevice = false;
+    bool isMechanical = false;
+    bool runnable = true;
+    bool hasOwnRoms = false; // a rom entry that is not merged from another machine
+    DriverStatus driverStatus = DriverStatus::Unknown;
+    ScreenOrientation orientation = ScreenOrientation::Unknown;
+    std::uint8_t players = 0; // 0 where the list does not say
+    std::uint32_t cloneOf = NoName;
+    std::uint32_t romOf = NoName;
+    std::uint32_t sampleOf = NoName;
+    // The machine's device references: deviceRefCount names from deviceRefStart on.
+    std::uint32_t deviceRefStart = 0;
+    std::uint32_t deviceRefCount = 0;
+};
+
+} // namespace quarvel
