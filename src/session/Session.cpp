@@ -162,10 +162,15 @@ QString Session::SourceExtension() const
 
 bool Session::ScanSourceFolder()
 {
-    const bool scanned =
+    sourceScanned_ =
         quarvel::ScanSourceFolder(settings_.SourceFolder, SourceExtension(), sourceFiles_, reporting_.log, reporting_.pump);
-    sourceScanned_ = sourceScanned_ || scanned;
-    return scanned;
+    if (!sourceScanned_) {
+        // The archives listed before belong to a folder that is not the chosen one any more.
+        sourceFiles_.Clear();
+        if (!settings_.SourceFolder.isEmpty())
+            reporting_.log.AppendLine(QStringLiteral("Error: can't find source folder ") + settings_.SourceFolder);
+    }
+    return sourceScanned_;
 }
 
 void Session::MatchRomFiles()

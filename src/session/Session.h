@@ -55,7 +55,9 @@ public:
     // were, and the reason is logged. Throws the QuarvelError of a list that cannot be read.
     ImportOutcome LoadRomList(const QString& location, const std::function<bool()>& shouldStop = {});
 
-    // Lists the archives of the source folder; false, with nothing logged, when it is missing.
+    // Lists the archives of the source folder. A chosen folder that is missing is logged as an
+    // error; then, as when none is chosen, the list is emptied, SourceScanned turns false and
+    // the result is false.
     bool ScanSourceFolder();
     // Marks which machines of RomList have an archive in the source folder.
     void MatchRomFiles();
@@ -109,7 +111,7 @@ public:
     // The archive extension of the source type, without its dot.
     QString SourceExtension() const;
 
-    // Facts the window's controls follow.
+    // Facts the window's controls follow. SourceScanned tells whether the last scan found its folder.
     bool SourceScanned() const { return sourceScanned_; }
     bool ListImported() const { return listImported_; }
 
