@@ -5,6 +5,7 @@
 #include "catalogue/MachineListImport.h"
 #include "catalogue/MameListGenerator.h"
 #include "fileops/ArchiveLocations.h"
+#include "fileops/CancelFlag.h"
 #include "markup/TLibXML2.h"
 #include "romfolder/SourceFolder.h"
 #include "util/ListText.h"
@@ -235,8 +236,10 @@ bool Session::RecordResult(const ArchiveItem& archive, FileActionResult result, 
 }
 
 int Session::RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
-                          ProgressSink& progress)
+                          ProgressSink& progress, CancelFlag& cancel)
 {
+    runningCancel_ = &cancel;
+    const auto ended = qScopeGuard([this] { runningCancel_ = nullptr; });
     const ArchiveLocations locations{settings_.SourceFolder, SourceExtension(), destinationFolder};
     ArchiveItems archives;
     for (const std::size_t machine : SelectedMachines(romList_, machines))
@@ -244,7 +247,7 @@ int Session::RunSelection(SelectionAction action, const RowIndexes& machines, co
     bool changed = false;
     const bool removesSource = action != SelectionAction::Copy;
     const int processed = RunSelectionOperation(
-        action, archives, locations, reporting_.log, progress, reporting_.pump,
+        action, archives, locations, cancel, reporting_.log, progress, reporting_.pump,
         [&](const ArchiveItem& archive, FileActionResult result) {
             changed = RecordResult(archive, result, removesSource) || changed;
         });
@@ -278,8 +281,10 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel)
 BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting)
 {
     batchRunning_ = true;
+    runningCancel_ = &cancel;
     emit batchRunningChanged(true);
     const auto ended = qScopeGuard([this] {
+        runningCancel_ = nullptr;
         batchRunning_ = false;
         emit batchRunningChanged(false);
     });
@@ -292,6 +297,12 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, Ope
     if (changed)
         ReconcileWithDisk();
     return outcome;
+}
+
+void Session::CancelOperation()
+{
+    if (runningCancel_)
+        runningCancel_->Request();
 }
 
 ArchiveItems Session::BatchArchives(BatchOperation operation) const

@@ -75,9 +75,10 @@ public:
 
     // Rebuilds FilteredRoms, the indexes of the machines of RomList the filter lets through.
     qsizetype Refilter(const RomFilterInputs& inputs);
-    // The file actions of the list's context menu over machines of RomList.
+    // The file actions of the list's context menu over machines of RomList, until the end of the
+    // selection or a cancel request.
     int RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
-                     ProgressSink& progress);
+                     ProgressSink& progress, CancelFlag& cancel);
     // The total size of the machines whose archive is present.
     SelectionSize SizeOf(const RowIndexes& machines) const;
 
@@ -90,6 +91,10 @@ public:
     ArchiveItems BatchArchives(BatchOperation operation) const;
     ArchiveLocations BatchLocations() const;
     bool BatchRunning() const { return batchRunning_; }
+    // Whether a batch or a selection action runs; only its events' handlers can see one.
+    bool OperationRunning() const { return runningCancel_ != nullptr; }
+    // Stops the running batch or selection action before its next archive.
+    void CancelOperation();
 
     // Asks the maker's server at url for the newest release's number and logs the answer,
     // pumping while it waits.
@@ -160,6 +165,8 @@ private:
     bool sourceScanned_ = false;
     bool listImported_ = false;
     bool batchRunning_ = false;
+    // The cancel flag of the batch or selection action that runs, if one does.
+    CancelFlag* runningCancel_ = nullptr;
 
     // The shared lists, created in this order and emptied in the reverse order.
     StringList cloneNames_;
