@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -210,6 +212,39 @@ TEST(MainWindow, AnchoredControlsFollowTheWindowSize)
     EXPECT_EQ(memo->geometry(), QRect(3, 104, 971, 550));
     EXPECT_EQ(check->geometry(), checkBefore.translated(100, 100));
     EXPECT_EQ(source->geometry(), QRect(3, 2, 112, 22));
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST(MainWindow, LogTakesNoTypingButIsSelectedAndCopiedByKeyboardAndTabLeavesIt)
+{
+    MainWindowHarness main;
+    main.WaitForStartUp();
+    auto* memo = main.Control<QPlainTextEdit>("Memo1");
+    const QString before = memo->toPlainText();
+    memo->setFocus();
+
+    SendKey(memo, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    SendKey(memo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    SendKey(memo, Qt::Key_Backspace);
+    EXPECT_EQ(memo->toPlainText(), before);
+
+    memo->moveCursor(QTextCursor::Start);
+    SendKey(memo, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(memo->textCursor().selectedText(), InitialLogLine);
+    SendKey(memo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), InitialLogLine);
+    EXPECT_TRUE(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    SendKey(memo, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_NE(main.Window().focusWidget(), memo);
+    EXPECT_EQ(memo->toPlainText(), before);
 }
 
 TEST(Theme, EveryCaptionFitsItsControlUnderTheTheme)
