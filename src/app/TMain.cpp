@@ -2,6 +2,7 @@
 
 #include "app/ClonesPage.h"
 #include "app/DesignSizes.h"
+#include "app/FirstPlacement.h"
 #include "app/Controls.h"
 #include "app/RomsListPage.h"
 #include "catalogue/CategoryListChooser.h"
@@ -53,7 +54,7 @@ TMain::TMain(TMainServices services, QWidget* parent)
                                  "\"Liberation Sans Narrow\", \"Arial\"; font-size: 8pt; }"));
     resize(ClientDesignSize);
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(FirstPlacement(ClientDesignSize, screen->availableGeometry()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

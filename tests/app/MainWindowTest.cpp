@@ -9,10 +9,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -201,6 +201,9 @@ TEST(MainWindow, LinkLabelOpensItsAddress)
 TEST(MainWindow, AnchoredControlsFollowTheWindowSize)
 {
     MainWindowHarness main;
+    // The offscreen screen is smaller than the design, so the window opens smaller.
+    main.Window().resize(885, 630);
+    QCoreApplication::processEvents();
     QWidget* memo = main.Control<QWidget>("Memo1");
     QWidget* check = main.Control<QWidget>("Button1");
     QWidget* source = main.Control<QWidget>("PngSpeedButton1");
