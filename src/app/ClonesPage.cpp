@@ -64,6 +64,10 @@ void ClonesPage::CreateControls()
     comboBox2_ = MakeDropDown({QStringLiteral("Remove clone entries")}, "ComboBox2", this);
     button3_ = MakeButton(QStringLiteral("Go"), "Button3", this);
     memo1_->setParent(this);
+    // The log is read, selected and copied, never typed into; Tab leaves it as it leaves any control.
+    memo1_->setReadOnly(true);
+    memo1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo1_->setTabChangesFocus(true);
     memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1_->setPlainText(QStringLiteral("Log. Use Roms List page to filter roms and copy/move selections."));
     progressBar1_->setParent(this);

@@ -5,25 +5,49 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace quarvel {
 
+namespace {
+
+// What a window system's title bar spends beside its caption: the window's icon or menu and the
+// minimise, maximise and close buttons, with their gaps.
+constexpr int TitleBarButtonsWidth = 160;
+
+// A box sizes itself to its text, so a short text such as a size clips the caption in its title
+// bar; a spacer as wide as the caption and the title bar's buttons keeps the caption whole.
+int RunBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons, QWidget* owner)
+{
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, owner);
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtonsWidth;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    return box.exec();
+}
+
+} // namespace
+
 void QtPrompts::ShowMessage(const QString& text)
 {
-    QMessageBox::information(owner_, QApplication::applicationName(), text);
+    // A plain statement, such as a size: no icon claims it is news or a warning.
+    RunBox(QMessageBox::NoIcon, text, QMessageBox::Ok, owner_);
 }
 
 void QtPrompts::ShowError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Close, owner_);
-    box.exec();
+    RunBox(QMessageBox::Critical, text, QMessageBox::Close, owner_);
 }
 
 bool QtPrompts::AskYesNo(const QString& text)
 {
-    return QMessageBox::question(owner_, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    return RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, owner_) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompts::PickFolder(const QString& title, const QString& startFolder)

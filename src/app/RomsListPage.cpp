@@ -287,7 +287,7 @@ void RomsListPage::SelectionFileClick(SelectionAction action)
         destination = *chosen;
     }
     const BusyState::Scope busy(services_.page.busy);
-    services_.page.session.RunSelection(action, SelectedMachines(), destination, *progress2_);
+    services_.page.session.RunSelection(action, SelectedMachines(), destination, *progress2_, selectionCancel_);
 }
 
 void RomsListPage::CountSelectionSize1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PageContext.h"
+#include "fileops/CancelFlag.h"
 #include "fileops/SelectionOperation.h"
 #include "romlist/RomFilterInputs.h"
 
@@ -67,6 +68,7 @@ private:
 
     Services services_;
     std::unique_ptr<ProgressBarSink> progress2_;
+    CancelFlag selectionCancel_;
 
     QWidget* panel1_ = nullptr;
     QLineEdit* buttonedEdit1_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/ClonesPage.h"
 #include "app/DesignSizes.h"
+#include "app/FirstPlacement.h"
 #include "app/Controls.h"
 #include "app/RomsListPage.h"
 #include "catalogue/CategoryListChooser.h"
@@ -53,7 +54,7 @@ TMain::TMain(TMainServices services, QWidget* parent)
                                  "\"Liberation Sans Narrow\", \"Arial\"; font-size: 8pt; }"));
     resize(ClientDesignSize);
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(FirstPlacement(ClientDesignSize, screen->availableGeometry()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -159,11 +160,27 @@ void TMain::FormCreate()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     // A version check waiting for the server and an emulator writing its list end at once; the
     // window then closes as usual.
     clonesPage_->AbortVersionCheck();
     listStop_.Request();
     QWidget::closeEvent(event);
+}
+
+bool TMain::MayClose()
+{
+    // Only the pump of a running operation lets a close through: the operation goes on once
+    // this handler returns, and stops before its next archive when told to, logging its end.
+    if (!session_->OperationRunning())
+        return true;
+    if (!services_.prompts->AskYesNo(QString::fromLatin1(StopOperationQuestion)))
+        return false;
+    session_->CancelOperation();
+    return true;
 }
 
 void TMain::FormDestroy()

@@ -40,6 +40,8 @@ public:
     static constexpr const char* WebAddress = "https://quarvel.app";
     static constexpr const char* SettingsKey = Session::SettingsKey;
     static constexpr const char* SettingsValue = Session::SettingsValue;
+    static constexpr const char* StopOperationQuestion =
+        "A file operation is still running. Stop it and close the window?";
 
     const StringList& CategoryNames() const { return session_->CategoryNames(); }
     const CategoryTable& Categories() const { return session_->Categories(); }
@@ -60,6 +62,9 @@ private:
     void CreatePages();
     void ConnectHandlers();
     void ApplyBusyRule(bool busy);
+    // Asks whether to stop a running batch or selection action; false when it is to go on and
+    // the window to stay.
+    bool MayClose();
 
     void FormCreate();
     void FormDestroy();

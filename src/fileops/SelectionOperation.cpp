@@ -1,6 +1,7 @@
 #include "fileops/SelectionOperation.h"
 
 #include "fileops/ArchiveLocations.h"
+#include "fileops/CancelFlag.h"
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
@@ -43,9 +44,10 @@ FileActionResult ActOnArchive(SelectionAction action, const FileActions& actions
 } // namespace
 
 int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, const ArchiveLocations& locations,
-                          LogSink& log, ProgressSink& progress, EventPump& pump, const ArchiveResultSink& onResult,
-                          const FileActions& actions)
+                          CancelFlag& cancel, LogSink& log, ProgressSink& progress, EventPump& pump,
+                          const ArchiveResultSink& onResult, const FileActions& actions)
 {
+    cancel.Clear();
     if (action != SelectionAction::Delete && !locations.CheckDestinationFolder(log))
         return 0;
     // Taken before the first pump: events handled there may change what the caller holds.
@@ -57,6 +59,10 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
     int processed = 0;
     int reached = 0;
     for (const ArchiveItem& archive : walked) {
+        if (cancel.IsRequested()) {
+            log.AppendLine(QStringLiteral("Operation cancelled."));
+            break;
+        }
         const FileActionResult result = ActOnArchive(action, actions, locations, archive.fileName);
         if (result == FileActionResult::Done)
             ++processed;
@@ -69,7 +75,7 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
             pump.ProcessEvents();
         }
     }
-    progress.SetPosition(count);
+    progress.SetPosition(reached);
     log.AppendLine(QStringLiteral("Finished, files processed: ") + QString::number(processed));
     return processed;
 }

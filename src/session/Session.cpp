@@ -5,6 +5,7 @@
 #include "catalogue/MachineListImport.h"
 #include "catalogue/MameListGenerator.h"
 #include "fileops/ArchiveLocations.h"
+#include "fileops/CancelFlag.h"
 #include "markup/TLibXML2.h"
 #include "romfolder/SourceFolder.h"
 #include "util/ListText.h"
@@ -165,10 +166,15 @@ QString Session::SourceExtension() const
 
 bool Session::ScanSourceFolder()
 {
-    const bool scanned =
+    sourceScanned_ =
         quarvel::ScanSourceFolder(settings_.SourceFolder, SourceExtension(), sourceFiles_, reporting_.log, reporting_.pump);
-    sourceScanned_ = sourceScanned_ || scanned;
-    return scanned;
+    if (!sourceScanned_) {
+        // The archives listed before belong to a folder that is not the chosen one any more.
+        sourceFiles_.Clear();
+        if (!settings_.SourceFolder.isEmpty())
+            reporting_.log.AppendLine(QStringLiteral("Error: can't find source folder ") + settings_.SourceFolder);
+    }
+    return sourceScanned_;
 }
 
 void Session::MatchRomFiles()
@@ -233,8 +239,10 @@ bool Session::RecordResult(const ArchiveItem& archive, FileActionResult result, 
 }
 
 int Session::RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
-                          ProgressSink& progress)
+                          ProgressSink& progress, CancelFlag& cancel)
 {
+    runningCancel_ = &cancel;
+    const auto ended = qScopeGuard([this] { runningCancel_ = nullptr; });
     const ArchiveLocations locations{settings_.SourceFolder, SourceExtension(), destinationFolder};
     ArchiveItems archives;
     for (const std::size_t machine : SelectedMachines(romList_, machines))
@@ -242,7 +250,7 @@ int Session::RunSelection(SelectionAction action, const RowIndexes& machines, co
     bool changed = false;
     const bool removesSource = action != SelectionAction::Copy;
     const int processed = RunSelectionOperation(
-        action, archives, locations, reporting_.log, progress, reporting_.pump,
+        action, archives, locations, cancel, reporting_.log, progress, reporting_.pump,
         [&](const ArchiveItem& archive, FileActionResult result) {
             changed = RecordResult(archive, result, removesSource) || changed;
         });
@@ -276,8 +284,10 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel)
 BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting)
 {
     batchRunning_ = true;
+    runningCancel_ = &cancel;
     emit batchRunningChanged(true);
     const auto ended = qScopeGuard([this] {
+        runningCancel_ = nullptr;
         batchRunning_ = false;
         emit batchRunningChanged(false);
     });
@@ -290,6 +300,12 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, Ope
     if (changed)
         ReconcileWithDisk();
     return outcome;
+}
+
+void Session::CancelOperation()
+{
+    if (runningCancel_)
+        runningCancel_->Request();
 }
 
 ArchiveItems Session::BatchArchives(BatchOperation operation) const

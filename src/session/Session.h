@@ -56,7 +56,9 @@ public:
     // were, and the reason is logged. Throws the QuarvelError of a list that cannot be read.
     ImportOutcome LoadRomList(const QString& location, const std::function<bool()>& shouldStop = {});
 
-    // Lists the archives of the source folder; false, with nothing logged, when it is missing.
+    // Lists the archives of the source folder. A chosen folder that is missing is logged as an
+    // error; then, as when none is chosen, the list is emptied, SourceScanned turns false and
+    // the result is false.
     bool ScanSourceFolder();
     // Marks which machines of RomList have an archive in the source folder.
     void MatchRomFiles();
@@ -74,9 +76,10 @@ public:
 
     // Rebuilds FilteredRoms, the indexes of the machines of RomList the filter lets through.
     qsizetype Refilter(const RomFilterInputs& inputs);
-    // The file actions of the list's context menu over machines of RomList.
+    // The file actions of the list's context menu over machines of RomList, until the end of the
+    // selection or a cancel request.
     int RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
-                     ProgressSink& progress);
+                     ProgressSink& progress, CancelFlag& cancel);
     // The total size of the machines whose archive is present.
     SelectionSize SizeOf(const RowIndexes& machines) const;
 
@@ -89,6 +92,10 @@ public:
     ArchiveItems BatchArchives(BatchOperation operation) const;
     ArchiveLocations BatchLocations() const;
     bool BatchRunning() const { return batchRunning_; }
+    // Whether a batch or a selection action runs; only its events' handlers can see one.
+    bool OperationRunning() const { return runningCancel_ != nullptr; }
+    // Stops the running batch or selection action before its next archive.
+    void CancelOperation();
 
     // Asks the maker's server at url for the newest release's number and logs the answer,
     // pumping while it waits.
@@ -110,7 +117,7 @@ public:
     // The archive extension of the source type, without its dot.
     QString SourceExtension() const;
 
-    // Facts the window's controls follow.
+    // Facts the window's controls follow. SourceScanned tells whether the last scan found its folder.
     bool SourceScanned() const { return sourceScanned_; }
     bool ListImported() const { return listImported_; }
 
@@ -161,6 +168,8 @@ private:
     bool sourceScanned_ = false;
     bool listImported_ = false;
     bool batchRunning_ = false;
+    // The cancel flag of the batch or selection action that runs, if one does.
+    CancelFlag* runningCancel_ = nullptr;
 
     // The shared lists, created in this order and emptied in the reverse order.
     StringList cloneNames_;

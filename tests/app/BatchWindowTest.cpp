@@ -87,7 +87,8 @@ protected:
     QTemporaryDir source;
     QTemporaryDir output;
     QTemporaryDir listFolder;
-    MainWindowHarness main;
+    TemporarySettings settings;
+    MainWindowHarness main{{}, &settings};
 };
 
 struct OperationCase {
@@ -155,6 +156,47 @@ TEST_F(BatchWindow, ControlsThatChangeTheListsAreDisabledWhileTheRunPumpsButCanc
     EXPECT_EQ(Go()->text(), QStringLiteral("Go"));
     EXPECT_TRUE(Go()->isEnabled());
     EXPECT_EQ(Archives(output).size(), 300);
+}
+
+struct CloseCase {
+    const char* name;
+    bool stop;
+    QStringList log;
+    qsizetype archivesLeft;
+};
+
+class CloseDuringBatch : public BatchWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDuringBatch, AsksWhetherToStopAndClosesOnlyWhenStopped)
+{
+    const QStringList clones = NumberedNames(QStringLiteral("c"), 300);
+    Prepare({"p"}, clones, clones);
+    main.prompts.yesNoAnswers.push_back(GetParam().stop);
+    // Runs at the run's first pump, after the first 100 names.
+    QTimer::singleShot(0, &main.Window(), [this] { main.Window().close(); });
+
+    EXPECT_EQ(Run(0), GetParam().log);
+    EXPECT_EQ(main.prompts.questions, QStringList({QString::fromLatin1(TMain::StopOperationQuestion)}));
+    EXPECT_EQ(main.Window().isVisible(), !GetParam().stop);
+    EXPECT_EQ(Archives(source).size(), GetParam().archivesLeft);
+    main.Close();
+    EXPECT_TRUE(settings.Document().value_or(QString()).contains(source.path())) << "the settings were not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseDuringBatch,
+    ::testing::Values(
+        CloseCase{"YesStopsAtTheNextArchive", true,
+                  {"Deleting clones..", "Operation cancelled.", "Done, 100 clones deleted."}, 200},
+        CloseCase{"NoKeepsTheWindowAndTheRun", false, {"Deleting clones..", "Done, 300 clones deleted."}, 0}),
+    test::CaseName());
+
+TEST_F(BatchWindow, ClosingWhileNothingRunsAsksNothing)
+{
+    Prepare({"p"}, {"c"}, {"c"});
+    main.Window().close();
+    EXPECT_FALSE(main.Window().isVisible());
+    EXPECT_TRUE(main.prompts.questions.isEmpty());
 }
 
 } // namespace

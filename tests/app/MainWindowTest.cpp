@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -199,6 +201,9 @@ TEST(MainWindow, LinkLabelOpensItsAddress)
 TEST(MainWindow, AnchoredControlsFollowTheWindowSize)
 {
     MainWindowHarness main;
+    // The offscreen screen is smaller than the design, so the window opens smaller.
+    main.Window().resize(885, 630);
+    QCoreApplication::processEvents();
     QWidget* memo = main.Control<QWidget>("Memo1");
     QWidget* check = main.Control<QWidget>("Button1");
     QWidget* source = main.Control<QWidget>("PngSpeedButton1");
@@ -210,6 +215,39 @@ TEST(MainWindow, AnchoredControlsFollowTheWindowSize)
     EXPECT_EQ(memo->geometry(), QRect(3, 104, 971, 550));
     EXPECT_EQ(check->geometry(), checkBefore.translated(100, 100));
     EXPECT_EQ(source->geometry(), QRect(3, 2, 112, 22));
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST(MainWindow, LogTakesNoTypingButIsSelectedAndCopiedByKeyboardAndTabLeavesIt)
+{
+    MainWindowHarness main;
+    main.WaitForStartUp();
+    auto* memo = main.Control<QPlainTextEdit>("Memo1");
+    const QString before = memo->toPlainText();
+    memo->setFocus();
+
+    SendKey(memo, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    SendKey(memo, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    SendKey(memo, Qt::Key_Backspace);
+    EXPECT_EQ(memo->toPlainText(), before);
+
+    memo->moveCursor(QTextCursor::Start);
+    SendKey(memo, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(memo->textCursor().selectedText(), InitialLogLine);
+    SendKey(memo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), InitialLogLine);
+    EXPECT_TRUE(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    SendKey(memo, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_NE(main.Window().focusWidget(), memo);
+    EXPECT_EQ(memo->toPlainText(), before);
 }
 
 TEST(Theme, EveryCaptionFitsItsControlUnderTheTheme)

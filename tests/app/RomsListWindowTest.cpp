@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,38 @@ TEST_F(RomsListWindow, ChosenCategoryListIsUsedAndRemembered)
     EXPECT_EQ(main->Window().RomList()[2].Category, QString());
     EXPECT_EQ(ReadCategoriesChoice(settings.store, QString::fromLatin1(TMain::SettingsKey)).ChosenSource,
               CategoriesChoice::Source::BuiltIn);
+}
+
+TEST(RomsListClose, ClosingDuringASelectionActionAndAnsweringYesStopsItAtTheNextArchive)
+{
+    QTemporaryDir folder;
+    const QString roms = folder.filePath(QStringLiteral("roms/"));
+    QByteArray xml = "<mame>\n";
+    for (int i = 0; i < 250; ++i) {
+        const QByteArray name = "m" + QByteArray::number(i);
+        xml += "<machine name=\"" + name + "\"><description>" + name + "</description></machine>\n";
+        WriteFile(roms + QString::fromLatin1(name) + QStringLiteral(".7z"), name);
+    }
+    const QString list = folder.filePath(QStringLiteral("list.xml"));
+    WriteFile(list, xml + "</mame>\n");
+    MainWindowHarness main;
+    main.WaitForStartUp();
+    main.ChooseSourceFolder(roms);
+    main.pickers.fileAnswers.push_back(list);
+    main.Control<QAbstractButton>("rkGlassButton2")->click();
+    main.Control<QAbstractButton>("ButtonRomsList")->click();
+    main.Control<QTableView>("ListView1")->selectAll();
+    main.prompts.yesNoAnswers.push_back(true);
+    // Runs at the action's first pump, after the first 100 archives.
+    QTimer::singleShot(0, &main.Window(), [&] { main.Window().close(); });
+
+    main.Window().findChild<QAction*>(QStringLiteral("Deleteselectionfiles1"))->trigger();
+
+    EXPECT_EQ(main.prompts.questions, QStringList({QString::fromLatin1(TMain::StopOperationQuestion)}));
+    EXPECT_EQ(main.LogLines().mid(main.LogLines().size() - 2),
+              QStringList({"Operation cancelled.", "Finished, files processed: 100"}));
+    EXPECT_EQ(QDir(roms).entryList(QDir::Files).size(), 150);
+    EXPECT_FALSE(main.Window().isVisible());
 }
 
 TEST(RomsListDiscovery, StartUpUsesTheCatverIniFoundUnderDotMame)

@@ -2,6 +2,7 @@
 #include "support/TestFiles.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -89,16 +90,48 @@ TEST(SourceFolderWindow, SourceTypeChoiceRescansWithTheOtherExtension)
     EXPECT_EQ(main.Window().SourceFiles().Count(), 2);
 }
 
-TEST(SourceFolderWindow, MissingRememberedFolderIsNotScannedAtStartUp)
+const QString MissingFolderError = QStringLiteral("Error: can't find source folder ");
+
+TEST(SourceFolderWindow, MissingRememberedFolderIsReportedAtStartUp)
 {
     TemporarySettings settings;
     settings.Store(QStringLiteral("<Settings>\r\n    <XMLLoc></XMLLoc>\r\n    <SourceFolder>/no/such/roms/</SourceFolder>\r\n"
                                   "    <OutFolder></OutFolder>\r\n    <SrcType>0</SrcType>\r\n</Settings>\r\n"));
     MainWindowHarness main({}, &settings);
     main.WaitForStartUp();
-    EXPECT_EQ(main.LogLines().size(), 2);
+    const QStringList log = main.LogLines();
+    ASSERT_EQ(log.size(), 3) << log.join(u'|').toStdString();
+    EXPECT_EQ(log[2], MissingFolderError + QStringLiteral("/no/such/roms/"));
     EXPECT_EQ(main.Control<QLineEdit>("Edit1")->text(), QStringLiteral("/no/such/roms/"));
     EXPECT_FALSE(main.Control<QWidget>("PngSpeedButton2")->isEnabled());
+    EXPECT_FALSE(main.Control<QWidget>("Edit2")->isEnabled());
+}
+
+// The picker only proves that the folder was there when it was chosen.
+TEST(SourceFolderWindow, ChosenFolderRemovedBeforeTheScanIsReportedAndLocksTheOutputFolderAgain)
+{
+    QTemporaryDir roms;
+    WriteFile(roms.filePath(QStringLiteral("pacman.7z")), "1");
+    QTemporaryDir parent;
+    const QString removed = parent.filePath(QStringLiteral("removed"));
+    WriteFile(removed + QStringLiteral("/galaga.7z"), "1");
+    MainWindowHarness main;
+    main.WaitForStartUp();
+    main.ChooseSourceFolder(roms.path());
+    ASSERT_TRUE(main.Control<QWidget>("PngSpeedButton2")->isEnabled());
+    const qsizetype before = main.LogLines().size();
+
+    ASSERT_TRUE(QDir(removed).removeRecursively());
+    main.ChooseSourceFolder(removed);
+
+    const QStringList added = main.LogLines().mid(before);
+    EXPECT_EQ(added.filter(QStringLiteral("Error")), QStringList({MissingFolderError + removed + u'/'}));
+    EXPECT_TRUE(added.filter(QStringLiteral("Scanning")).isEmpty()) << added.join(u'|').toStdString();
+    EXPECT_EQ(main.Control<QLineEdit>("Edit1")->text(), removed + u'/');
+    EXPECT_EQ(main.Window().SourceFiles().Count(), 0);
+    EXPECT_FALSE(main.Control<QWidget>("PngSpeedButton2")->isEnabled());
+    EXPECT_FALSE(main.Control<QWidget>("Edit2")->isEnabled());
+    EXPECT_TRUE(main.prompts.errors.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ArchiveChecks.h"
 #include "fileops/ArchiveLocations.h"
+#include "fileops/CancelFlag.h"
 #include "fileops/SelectionOperation.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -30,7 +31,7 @@ protected:
         ArchiveItems archives;
         for (const std::size_t row : SelectedMachines(rows, selected))
             archives.push_back({row, locations.ArchiveName(rows[row].RomFile)});
-        return RunSelectionOperation(action, archives, locations, log, progress, pump);
+        return RunSelectionOperation(action, archives, locations, cancel, log, progress, pump);
     }
 
     void SetRows(const QStringList& names)
@@ -47,6 +48,7 @@ protected:
     QString source = Folder("source");
     QString output = Folder("output");
     RomTable rows;
+    CancelFlag cancel;
     test::RecordingLog log;
     test::RecordingProgress progress;
     test::CountingPump pump;
@@ -73,6 +75,26 @@ TEST_F(SelectionOperationTest, TwoHundredFiftyArchivesPumpTwiceAndEndFull)
     EXPECT_EQ(log.lines, QStringList{"Finished, files processed: 250"});
     EXPECT_EQ(QDir(output).entryList(QDir::Files | QDir::Hidden).size(), 250);
     EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 250);
+}
+
+TEST_F(SelectionOperationTest, CancelRequestedInThePumpStopsBeforeTheNextArchive)
+{
+    QStringList names;
+    RowIndexes selected;
+    for (int i = 0; i < 250; ++i) {
+        names.append(QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')));
+        selected.push_back(std::size_t(i));
+        AddArchive(names.last());
+    }
+    SetRows(names);
+    cancel.Request(); // left over from an earlier run: cleared on entry
+    pump.onCall = [this](int) { cancel.Request(); };
+
+    EXPECT_EQ(RunOn(SelectionAction::Delete, selected, QString()), 100);
+
+    EXPECT_EQ(log.lines, QStringList({"Operation cancelled.", "Finished, files processed: 100"}));
+    EXPECT_EQ(progress.positions, std::vector<int>({0, 100, 100}));
+    EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 150);
 }
 
 TEST_F(SelectionOperationTest, CopyOntoExistingArchivesFailsForEachAndKeepsThem)

@@ -3,6 +3,7 @@
 #include "settings/QSettingsStore.h"
 #include "support/RecordingSinks.h"
 #include "support/ScriptedPrompts.h"
+#include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
 #include <QSettings>
@@ -14,6 +15,7 @@ namespace quarvel {
 namespace {
 
 using test::HeadlessSession;
+using test::PrintTo;
 
 const QByteArray MachineList = "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n"
                                "<machine name=\"pacman\"><description>Pac-Man &amp; Co</description>"
@@ -83,6 +85,45 @@ TEST(Session, SettingsSurviveInTheStore)
     EXPECT_EQ(second.session.Settings().SrcType, SourceType::Zip);
     EXPECT_EQ(second.session.SourceExtension(), QStringLiteral("zip"));
 }
+
+struct MissingFolderCase {
+    const char* name;
+    // Relative to the test's folder; none when no folder is chosen.
+    const char* folder;
+    bool logsError;
+};
+
+class SessionMissingSourceFolder : public ::testing::TestWithParam<MissingFolderCase> {};
+
+// A scan that finds no folder forgets the archives of the one scanned before and locks the
+// output folder again; only a folder the user chose is worth an error line.
+TEST_P(SessionMissingSourceFolder, EmptiesTheListAndLogsOnlyAChosenFolder)
+{
+    QTemporaryDir folder;
+    const QString scanned = folder.filePath(QStringLiteral("roms/"));
+    test::WriteFile(scanned + QStringLiteral("pacman.7z"), "1");
+    HeadlessSession headless;
+    Session& session = headless.session;
+    session.SetSourceFolder(scanned);
+    ASSERT_TRUE(session.ScanSourceFolder());
+    const QString missing =
+        GetParam().folder ? folder.filePath(QString::fromLatin1(GetParam().folder)) + u'/' : QString();
+    session.SetSourceFolder(missing);
+    headless.log.lines.clear();
+
+    EXPECT_FALSE(session.ScanSourceFolder());
+    EXPECT_FALSE(session.SourceScanned());
+    EXPECT_EQ(session.SourceFiles().Count(), 0);
+    const QStringList expected = GetParam().logsError
+                                     ? QStringList{QStringLiteral("Error: can't find source folder ") + missing}
+                                     : QStringList{};
+    EXPECT_EQ(headless.log.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionMissingSourceFolder,
+                         ::testing::Values(MissingFolderCase{"Removed", "gone", true},
+                                           MissingFolderCase{"NoneChosen", nullptr, false}),
+                         test::CaseName());
 
 } // namespace
 } // namespace quarvel

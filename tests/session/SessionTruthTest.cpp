@@ -125,6 +125,13 @@ void Batch(Session& session, BatchOperation operation)
     session.RunBatch(operation, cancel);
 }
 
+void Selection(Session& session, SelectionAction action, const RowIndexes& machines, const QString& destination)
+{
+    NoProgress progress;
+    CancelFlag cancel;
+    session.RunSelection(action, machines, destination, progress, cancel);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Session, EveryOperation,
     testing::Values(
@@ -137,21 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"CopyOriginals", [](Session& s, const QString&) { Batch(s, BatchOperation::CopyOriginals); },
                       {"GALLAG.7Z", "PACMAN.7Z", "Puckman.7z", "galaga.7z"}, {"PACMAN.7Z", "galaga.7z"}},
         OperationCase{"CopySelection",
-                      [](Session& s, const QString& out) {
-                          NoProgress progress;
-                          s.RunSelection(SelectionAction::Copy, {0, 3}, out, progress);
-                      },
+                      [](Session& s, const QString& out) { Selection(s, SelectionAction::Copy, {0, 3}, out); },
                       {"GALLAG.7Z", "PACMAN.7Z", "Puckman.7z", "galaga.7z"}, {"GALLAG.7Z", "PACMAN.7Z"}},
         OperationCase{"MoveSelection",
-                      [](Session& s, const QString& out) {
-                          NoProgress progress;
-                          s.RunSelection(SelectionAction::Move, {0, 3}, out, progress);
-                      },
+                      [](Session& s, const QString& out) { Selection(s, SelectionAction::Move, {0, 3}, out); },
                       {"Puckman.7z", "galaga.7z"}, {"GALLAG.7Z", "PACMAN.7Z"}},
         OperationCase{"DeleteSelection",
                       [](Session& s, const QString&) {
-                          NoProgress progress;
-                          s.RunSelection(SelectionAction::Delete, EveryMachine(s), QString(), progress);
+                          Selection(s, SelectionAction::Delete, EveryMachine(s), QString());
                       },
                       {}, {}}),
     test::CaseName());
@@ -200,6 +200,59 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SpellingCase{"UpperCase", {"PACMAN.7Z"}, {}, false},
                     SpellingCase{"Capitalised", {"Pacman.7z"}, {}, false},
                     SpellingCase{"BothSpellings", {"pacman.7z", "PACMAN.7Z"}, {"PACMAN.7Z"}, true}),
+    test::CaseName());
+
+struct CancelCase {
+    const char* name;
+    std::function<void(Session&)> run;
+    const char* finalLine;
+};
+
+class SessionCancel : public testing::TestWithParam<CancelCase> {};
+
+// The window stops either kind of run through the session alone, as when it is closed mid-run.
+TEST_P(SessionCancel, CancelOperationStopsTheRunningOperationBeforeItsNextArchive)
+{
+    QTemporaryDir root;
+    const QString list = root.filePath(QStringLiteral("list.xml"));
+    const QString source = root.filePath(QStringLiteral("roms/"));
+    QByteArray xml = "<mame><machine name=\"p\"></machine>";
+    for (int i = 0; i < 150; ++i) {
+        const QByteArray name = "c" + QByteArray::number(i);
+        xml += "<machine name=\"" + name + "\" cloneof=\"p\"></machine>";
+        test::WriteFile(source + QString::fromLatin1(name) + QStringLiteral(".7z"), name);
+    }
+    test::WriteFile(list, xml + "</mame>");
+    LoadedSession headless;
+    headless.Load(list, source, QString());
+    Session& session = headless.session;
+    bool runningAtThePump = false;
+    headless.pump.onCall = [&](int) {
+        runningAtThePump = session.OperationRunning();
+        session.CancelOperation();
+    };
+
+    EXPECT_FALSE(session.OperationRunning());
+    GetParam().run(session);
+
+    EXPECT_TRUE(runningAtThePump);
+    EXPECT_FALSE(session.OperationRunning());
+    EXPECT_EQ(headless.log.lines.mid(headless.log.lines.size() - 2),
+              QStringList({QStringLiteral("Operation cancelled."), QString::fromLatin1(GetParam().finalLine)}));
+    EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, SessionCancel,
+    testing::Values(CancelCase{"Batch", [](Session& s) { Batch(s, BatchOperation::DeleteClones); },
+                               "Done, 100 clones deleted."},
+                    CancelCase{"Selection",
+                               [](Session& s) {
+                                   RowIndexes clones = EveryMachine(s);
+                                   clones.erase(clones.begin());
+                                   Selection(s, SelectionAction::Delete, clones, QString());
+                               },
+                               "Finished, files processed: 100"}),
     test::CaseName());
 
 // The folder setter adds the delimiter once, and an import says the machines were replaced.
