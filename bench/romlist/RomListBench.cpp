@@ -106,6 +106,8 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
         rom.InDisk = true;
         rom.Size = 1 << 20;
     }
+    // Every kind of machine is shown, so the refilter needs no traits.
+    const quarvel::MachineKnowledge knowledge;
     quarvel::RomFilterInputs inputs;
     inputs.ShownCategories.assign(std::size_t(categoryNames.Count()), true);
 
@@ -123,7 +125,7 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
     Print("floor: one pass listing every index", floor, floor);
     Print("first refilter (builds side table)", Measure(5, [&] {
               quarvel::RomFilter fresh;
-              fresh.Refilter(roms, categoryNames, inputs, rows);
+              fresh.Refilter(roms, knowledge, categoryNames, inputs, rows);
           }),
           floor);
 
@@ -131,7 +133,7 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
     const auto refilter = [&](const char* label, const QString& text, bool clones) {
         inputs.Text = text;
         inputs.ShowClones = clones;
-        const Figures figures = Measure(RefilterRuns, [&] { filter.Refilter(roms, categoryNames, inputs, rows); });
+        const Figures figures = Measure(RefilterRuns, [&] { filter.Refilter(roms, knowledge, categoryNames, inputs, rows); });
         const auto found = rows.size();
         Print(label, figures, floor);
         std::printf("  %-34s %lld rows\n", "", static_cast<long long>(found));

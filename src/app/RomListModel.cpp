@@ -2,6 +2,11 @@
 
 #include "util/SizeText.h"
 
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
 #include <climits>
 
@@ -16,6 +21,22 @@ struct ColumnInfo {
 
 constexpr ColumnInfo Columns[RomListModel::ColumnCount] = {
     {"Rom", 60}, {"Game", 200}, {"Year", 50}, {"Manufacturer", 100}, {"Category", 125}, {"Size", 70}};
+
+// A small warm dot that reads as "look here" on the dark theme and in a light one.
+QIcon NeedsMarker()
+{
+    static const QIcon marker = [] {
+        QPixmap dot(10, 10);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xff, 0x8c, 0x1a));
+        painter.drawEllipse(1, 1, 8, 8);
+        return QIcon(dot);
+    }();
+    return marker;
+}
 
 } // namespace
 
@@ -44,13 +65,32 @@ int RomListModel::columnCount(const QModelIndex& parent) const
 
 QVariant RomListModel::data(const QModelIndex& index, int role) const
 {
-    // Long texts are cut short on their one line; the tooltip shows them whole.
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid())
+    const bool textRole = role == Qt::DisplayRole || role == Qt::ToolTipRole;
+    if ((!textRole && role != Qt::DecorationRole) || !index.isValid())
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= rows_.size() || rows_[row] >= machines_.size())
-        return QString();
+        return textRole ? QVariant(QString()) : QVariant();
+    if (index.column() == RomColumn && role != Qt::DisplayRole) {
+        if (QVariant needs = RomColumnNeeds(rows_[row], role); needs.isValid())
+            return needs;
+    }
+    if (!textRole)
+        return {};
+    // Long texts are cut short on their one line; the tooltip shows them whole.
     return CellText(machines_[rows_[row]], index.column());
+}
+
+QVariant RomListModel::RomColumnNeeds(std::size_t machine, int role) const
+{
+    if (!missing_)
+        return {};
+    const QStringList missing = missing_(machine);
+    if (missing.isEmpty())
+        return {};
+    if (role == Qt::ToolTipRole)
+        return QStringLiteral("Needs: ") + missing.join(QStringLiteral(", "));
+    return NeedsMarker();
 }
 
 QString RomListModel::CellText(const Rom& rom, int column) const

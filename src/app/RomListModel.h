@@ -3,6 +3,9 @@
 #include "catalogue/Rom.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
+
+#include <functional>
 
 namespace quarvel {
 
@@ -15,7 +18,14 @@ class RomListModel : public QAbstractTableModel {
 public:
     enum Column { RomColumn, GameColumn, YearColumn, ManufacturerColumn, CategoryColumn, SizeColumn, ColumnCount };
 
+    // The file names of the archives a machine of RomList needs and lacks.
+    using MissingArchives = std::function<QStringList(std::size_t machine)>;
+
     RomListModel(const RomTable& machines, const RowIndexes& rows, QObject* parent = nullptr);
+
+    // A row whose machine lacks an archive it needs gets a marker in its Rom column, and the
+    // tooltip there names what it lacks.
+    void SetMissingArchives(MissingArchives missing) { missing_ = std::move(missing); }
 
     void RowsChanged();
 
@@ -29,8 +39,11 @@ public:
 private:
     QString CellText(const Rom& rom, int column) const;
 
+    QVariant RomColumnNeeds(std::size_t machine, int role) const;
+
     const RomTable& machines_;
     const RowIndexes& rows_;
+    MissingArchives missing_;
 };
 
 } // namespace quarvel

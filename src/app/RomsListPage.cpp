@@ -13,6 +13,7 @@
 #include "widgets/AnchorLayout.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +30,19 @@
 namespace quarvel {
 
 namespace {
+
+struct KindChoice {
+    const char* text;
+    KindFilter filter;
+};
+
+// The kind drop-down's items; the first is what the list shows before any choice.
+constexpr KindChoice KindChoices[] = {{"All machines", KindFilter::AllMachines},
+                                      {"Games only", KindFilter::GamesOnly},
+                                      {"Working games only", KindFilter::WorkingGamesOnly}};
+
+// The question before taking archives away names this many of the machines that need them.
+constexpr std::size_t NeedingNamesShown = 10;
 
 constexpr int StripHeight = 24;
 
@@ -72,6 +86,11 @@ void RomsListPage::CreateControls()
     strip->AddWidget(checkBox1_, QRect(259, 2, 54, 19));
     strip->AddWidget(label6_, QRect(315, 4, 80, 15));
     strip->AddWidget(label3_, QRect(556, 4, 200, 15));
+    comboBoxKind_ = Named(new QComboBox(panel1_), "ComboBoxKind");
+    for (const KindChoice& choice : KindChoices)
+        comboBoxKind_->addItem(QString::fromLatin1(choice.text), int(choice.filter));
+    strip->AddWidget(comboBoxKind_, QRect(PageDesignSize.width() - 150, 0, 150, 21),
+                     AnchorLayout::Top | AnchorLayout::Right);
     page->addWidget(panel1_);
 
     auto* middle = new QHBoxLayout;
@@ -95,6 +114,8 @@ void RomsListPage::CreateControls()
     listView1_->verticalHeader()->setDefaultSectionSize(listView1_->fontMetrics().height() + 4);
     romListModel_ = new RomListModel(services_.page.session.RomList(), services_.page.session.FilteredRoms(),
                                      listView1_);
+    const Session& session = services_.page.session;
+    romListModel_->SetMissingArchives([&session](std::size_t machine) { return session.MissingArchives(machine); });
     listView1_->setModel(romListModel_);
     for (int column = 0; column < RomListModel::ColumnCount; ++column)
         listView1_->setColumnWidth(column, RomListModel::ColumnWidth(column));
@@ -145,6 +166,7 @@ void RomsListPage::ConnectHandlers()
     connect(buttonedEdit1_, &QLineEdit::textChanged, this, refilter);
     connect(checkBox1_, &QAbstractButton::clicked, this, refilter);
     connect(catsBox_, &QListWidget::itemChanged, this, refilter);
+    connect(comboBoxKind_, &QComboBox::currentIndexChanged, this, refilter);
     connect(listView1_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { PopupMenu1Popup(position); });
     connect(catsBox_, &QWidget::customContextMenuRequested, this,
@@ -169,7 +191,7 @@ void RomsListPage::ConnectSession()
 
 void RomsListPage::ApplyBusyRule(bool busy)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{buttonedEdit1_, checkBox1_, catsBox_})
+    for (QWidget* control : std::initializer_list<QWidget*>{buttonedEdit1_, checkBox1_, catsBox_, comboBoxKind_})
         control->setEnabled(!busy);
     popupMenu1_->setEnabled(!busy);
     popupMenu2_->setEnabled(!busy);
@@ -194,6 +216,7 @@ RomFilterInputs RomsListPage::FilterInputs() const
     RomFilterInputs inputs;
     inputs.Text = buttonedEdit1_->text();
     inputs.ShowClones = checkBox1_->isChecked();
+    inputs.Kind = KindFilter(comboBoxKind_->currentData().toInt());
     // Item 0 is the missing category's; item k + 1 is category name k.
     const auto checked = [this](int item) { return catsBox_->item(item)->checkState() == Qt::Checked; };
     inputs.ShowUncategorised = catsBox_->count() == 0 || checked(0);
@@ -286,8 +309,28 @@ void RomsListPage::SelectionFileClick(SelectionAction action)
             return;
         destination = *chosen;
     }
+    const RowIndexes machines = SelectedMachines();
+    if (action != SelectionAction::Copy && !MayTakeArchivesAway(machines))
+        return;
     const BusyState::Scope busy(services_.page.busy);
-    services_.page.session.RunSelection(action, SelectedMachines(), destination, *progress2_, selectionCancel_);
+    services_.page.session.RunSelection(action, machines, destination, *progress2_, selectionCancel_);
+}
+
+bool RomsListPage::MayTakeArchivesAway(const RowIndexes& machines)
+{
+    const Session& session = services_.page.session;
+    const RowIndexes needing = session.MachinesNeeding(machines);
+    if (needing.empty())
+        return true;
+    QStringList names;
+    for (std::size_t i = 0; i < needing.size() && i < NeedingNamesShown; ++i)
+        names.append(session.RomList()[needing[i]].RomFile);
+    if (needing.size() > NeedingNamesShown)
+        names.append(QStringLiteral("\u2026"));
+    const QString count = needing.size() == 1 ? QStringLiteral("1 present machine needs")
+                                              : QStringLiteral("%1 present machines need").arg(needing.size());
+    return services_.page.prompts.AskYesNo(
+        QStringLiteral("%1 the archives you chose: %2  Go on?").arg(count, names.join(QStringLiteral(", "))));
 }
 
 void RomsListPage::CountSelectionSize1Click()

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,6 +63,8 @@ private:
 
     void PopupMenu1Popup(const QPoint& position);
     void SelectionFileClick(SelectionAction action);
+    // Asks before a delete or move takes away archives that present machines need; true to go on.
+    bool MayTakeArchivesAway(const RowIndexes& machines);
     void CountSelectionSize1Click();
     void LoadCategoryListClick();
     void UseBuiltInListClick();
@@ -73,6 +76,7 @@ private:
     QWidget* panel1_ = nullptr;
     QLineEdit* buttonedEdit1_ = nullptr;
     QCheckBox* checkBox1_ = nullptr;
+    QComboBox* comboBoxKind_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* label3_ = nullptr;
     QListWidget* catsBox_ = nullptr;

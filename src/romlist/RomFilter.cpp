@@ -1,11 +1,13 @@
 #include "romlist/RomFilter.h"
 
+#include "catalogue/MachineKnowledge.h"
+
 #include "util/StringList.h"
 
 namespace quarvel {
 
-void RomFilter::Refilter(const RomTable& romList, const StringList& categoryNames, const RomFilterInputs& inputs,
-                         RowIndexes& rows)
+void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowledge, const StringList& categoryNames,
+                         const RomFilterInputs& inputs, RowIndexes& rows)
 {
     index_.Sync(romList, categoryNames.Lines());
     const std::string needle = RomSearchIndex::FoldedNeedle(inputs.Text);
@@ -17,7 +19,8 @@ void RomFilter::Refilter(const RomTable& romList, const StringList& categoryName
     rows.clear();
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
-        if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) || !PassesCategory(row, inputs))
+        if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) ||
+            !PassesCategory(row, inputs) || !PassesKind(row, knowledge, inputs.Kind))
             continue;
         if (!needle.empty()) {
             if (!nextMatchKnown || nextMatch < row) {
@@ -29,6 +32,13 @@ void RomFilter::Refilter(const RomTable& romList, const StringList& categoryName
         }
         rows.push_back(row);
     }
+}
+
+bool RomFilter::PassesKind(std::size_t row, const MachineKnowledge& knowledge, KindFilter kind)
+{
+    if (kind == KindFilter::AllMachines)
+        return true;
+    return row < knowledge.Size() && PassesKindFilter(knowledge.Traits(row), kind);
 }
 
 bool RomFilter::PassesCategory(std::size_t row, const RomFilterInputs& inputs) const

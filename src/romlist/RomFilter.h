@@ -7,6 +7,7 @@
 
 namespace quarvel {
 
+class MachineKnowledge;
 class StringList;
 
 // The Roms List filter: which machines of RomList the list shows. Keep one per RomList; it
@@ -17,12 +18,15 @@ public:
     // Fills rows with the index of every machine of romList, in order, whose archive is present
     // (unless inputs ask for every machine), that is an original or clones are shown, whose
     // category is shown and, when the filter text is not empty, one of whose fields contains that
-    // text ignoring ASCII letter case. A category compares with categoryNames ignoring case.
-    void Refilter(const RomTable& romList, const StringList& categoryNames, const RomFilterInputs& inputs,
-                  RowIndexes& rows);
+    // text ignoring ASCII letter case, and that is of the kind shown. A category compares with
+    // categoryNames ignoring case.
+    // A machine without traits in knowledge passes only when every kind of machine is shown.
+    void Refilter(const RomTable& romList, const MachineKnowledge& knowledge, const StringList& categoryNames,
+                  const RomFilterInputs& inputs, RowIndexes& rows);
 
 private:
     bool PassesCategory(std::size_t row, const RomFilterInputs& inputs) const;
+    static bool PassesKind(std::size_t row, const MachineKnowledge& knowledge, KindFilter kind);
 
     RomSearchIndex index_;
 };

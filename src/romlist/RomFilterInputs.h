@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/MachineKind.h"
+
 #include <QString>
 
 #include <vector>
@@ -15,6 +17,7 @@ struct RomFilterInputs {
     std::vector<bool> ShownCategories;
     bool ShowUncategorised = true; // machines whose category is empty or names no listed category
     bool OnlyPresent = true;       // only machines whose archive is in the source folder
+    KindFilter Kind = KindFilter::AllMachines;
 };
 
 } // namespace quarvel

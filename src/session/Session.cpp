@@ -3,6 +3,7 @@
 #include "catalogue/CategoryListChooser.h"
 #include "catalogue/CategoryListFile.h"
 #include "catalogue/MachineListImport.h"
+#include "catalogue/MachineNeeds.h"
 #include "catalogue/MameListGenerator.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
@@ -213,8 +214,21 @@ void Session::AssignCategories()
 
 qsizetype Session::Refilter(const RomFilterInputs& inputs)
 {
-    romFilter_.Refilter(romList_, categoryNames_, inputs, filteredRoms_);
+    romFilter_.Refilter(romList_, knowledge_, categoryNames_, inputs, filteredRoms_);
     return qsizetype(filteredRoms_.size());
+}
+
+QStringList Session::MissingArchives(std::size_t row) const
+{
+    QStringList names;
+    for (const std::size_t missing : MachineNeeds(romList_, knowledge_).Missing(row))
+        names.append(ArchiveFileName(romList_[missing]));
+    return names;
+}
+
+RowIndexes Session::MachinesNeeding(const RowIndexes& chosen) const
+{
+    return MachineNeeds(romList_, knowledge_).PresentMachinesNeeding(chosen);
 }
 
 QString Session::ArchiveFileName(const Rom& rom) const

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -126,6 +127,10 @@ public:
     const RomTable& RomList() const { return romList_; }
     // What the list says of each machine of RomList beyond its record, row for row.
     const MachineKnowledge& Knowledge() const { return knowledge_; }
+    // The file names of the archives the machine at row needs that are not in the source folder.
+    QStringList MissingArchives(std::size_t row) const;
+    // The present machines, other than those chosen, that need an archive of one chosen.
+    RowIndexes MachinesNeeding(const RowIndexes& chosen) const;
     const RowIndexes& FilteredRoms() const { return filteredRoms_; }
     const StringList& CloneNames() const { return cloneNames_; }
     const StringList& OriginalNames() const { return originalNames_; }

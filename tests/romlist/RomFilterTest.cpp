@@ -1,4 +1,5 @@
 #include "support/NamedCases.h"
+#include "catalogue/MachineKnowledge.h"
 #include "romlist/RomFilter.h"
 #include "support/QtPrinters.h"
 #include "util/StringList.h"
@@ -74,7 +75,7 @@ Names Refiltered(RomFilter& filter, const RomTable& roms, const RomFilterInputs&
                  const StringList& names = CategoryNames)
 {
     RowIndexes rows;
-    filter.Refilter(roms, names, inputs, rows);
+    filter.Refilter(roms, MachineKnowledge(), names, inputs, rows);
     Names files;
     for (const std::size_t row : rows)
         files.push_back(roms[row].RomFile.toStdString());
@@ -138,7 +139,7 @@ TEST(RomFilter, RowsAreIndexesIntoTheMachinesAndTheOldRowsGo)
     RomFilter filter;
     const RomTable roms = Machines();
     RowIndexes rows = {0, 1, 2};
-    filter.Refilter(roms, CategoryNames, Inputs(QStringLiteral("galaga"), false), rows);
+    filter.Refilter(roms, MachineKnowledge(), CategoryNames, Inputs(QStringLiteral("galaga"), false), rows);
     EXPECT_EQ(rows, RowIndexes({3}));
 }
 
@@ -202,7 +203,7 @@ TEST(RomFilter, NoMachineListGivesNoRows)
 {
     RomFilter filter;
     RowIndexes rows = {0, 1};
-    filter.Refilter(RomTable(), CategoryNames, Inputs(QStringLiteral("a"), true), rows);
+    filter.Refilter(RomTable(), MachineKnowledge(), CategoryNames, Inputs(QStringLiteral("a"), true), rows);
     EXPECT_TRUE(rows.empty());
 }
 
