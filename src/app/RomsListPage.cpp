@@ -37,9 +37,9 @@ struct KindChoice {
 };
 
 // The kind drop-down's items; the first is what the list shows before any choice.
-constexpr KindChoice KindChoices[] = {{"All machines", KindFilter::AllMachines},
-                                      {"Games only", KindFilter::GamesOnly},
-                                      {"Working games only", KindFilter::WorkingGamesOnly}};
+const KindChoice KindChoices[] = {{"All machines", KindFilter()},
+                                   {"Games only", KindFilter({MachineKind::Game}, false)},
+                                   {"Working games only", KindFilter({MachineKind::Game}, true)}};
 
 // The question before taking archives away names this many of the machines that need them.
 constexpr std::size_t NeedingNamesShown = 10;
@@ -88,7 +88,7 @@ void RomsListPage::CreateControls()
     strip->AddWidget(label3_, QRect(556, 4, 200, 15));
     comboBoxKind_ = Named(new QComboBox(panel1_), "ComboBoxKind");
     for (const KindChoice& choice : KindChoices)
-        comboBoxKind_->addItem(QString::fromLatin1(choice.text), int(choice.filter));
+        comboBoxKind_->addItem(QString::fromLatin1(choice.text));
     strip->AddWidget(comboBoxKind_, QRect(PageDesignSize.width() - 150, 0, 150, 21),
                      AnchorLayout::Top | AnchorLayout::Right);
     page->addWidget(panel1_);
@@ -216,7 +216,7 @@ RomFilterInputs RomsListPage::FilterInputs() const
     RomFilterInputs inputs;
     inputs.Text = buttonedEdit1_->text();
     inputs.ShowClones = checkBox1_->isChecked();
-    inputs.Kind = KindFilter(comboBoxKind_->currentData().toInt());
+    inputs.Kind = KindChoices[std::max(comboBoxKind_->currentIndex(), 0)].filter;
     // Item 0 is the missing category's; item k + 1 is category name k.
     const auto checked = [this](int item) { return catsBox_->item(item)->checkState() == Qt::Checked; };
     inputs.ShowUncategorised = catsBox_->count() == 0 || checked(0);

@@ -1,15 +1,13 @@
 #include "catalogue/CategoryListFile.h"
 
 #include "catalogue/CategoryTable.h"
+#include "catalogue/IniFileText.h"
 #include "reporting/LogSink.h"
 #include "util/LinesText.h"
-#include "util/Paths.h"
 #include "util/QuarvelError.h"
 #include "util/Stopwatch.h"
 #include "util/StringList.h"
 #include "util/TextLines.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -17,30 +15,18 @@ namespace quarvel {
 
 namespace {
 
-// Enough to see a binary file for what it is before reading the rest of it.
-constexpr qint64 SniffBytes = 64 * 1024;
-
 enum class Section { None, FolderLayout, Category, Other };
+
+const IniFileText::Wording CategoryListWording{"Category list not loaded: ", "category list"};
 
 QuarvelError Refusal(const QString& reason)
 {
-    return QuarvelError(QStringLiteral("Category list not loaded: ") + reason);
+    return QuarvelError(QLatin1String(CategoryListWording.refusal) + reason);
 }
 
 QString Quoted(const QString& path)
 {
     return QLatin1Char('"') + path + QLatin1Char('"');
-}
-
-bool StartsWithUtf16Mark(QByteArrayView bytes)
-{
-    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-}
-
-// UTF-16 text is full of NUL bytes, so only a file without its byte-order mark counts as binary by them.
-bool LooksBinary(QByteArrayView bytes)
-{
-    return !StartsWithUtf16Mark(bytes) && bytes.contains('\0');
 }
 
 Section SectionOf(QByteArrayView header)
@@ -68,48 +54,6 @@ bool IsCatverEntry(QByteArrayView line)
     return equals > 0 && !line.sliced(equals + 1).trimmed().isEmpty();
 }
 
-QuarvelError OpenRefusal(const QString& path, const QString& reason)
-{
-    return Refusal(TextLines::OpenErrorText(path, reason));
-}
-
-QuarvelError TooLargeRefusal(const QString& path)
-{
-    return Refusal(Quoted(path) + QStringLiteral(" is larger than %1 MB, too large for a category list.")
-                                      .arg(CategoryListFile::MaxBytes >> 20));
-}
-
-// Reads the file's text, refusing what cannot be a category list before reading all of it.
-// The file is read in one go and decoded in memory: a list already written as lines text, as
-// catver.ini is, then needs no decoding copy.
-QByteArray ReadListText(const QString& path)
-{
-    if (IsSpecialFile(path))
-        throw OpenRefusal(path, QStringLiteral("It is not a regular file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OpenRefusal(path, file.errorString());
-    if (file.size() == 0)
-        throw Refusal(Quoted(path) + QStringLiteral(" is empty."));
-    if (file.size() > CategoryListFile::MaxBytes)
-        throw TooLargeRefusal(path);
-    if (LooksBinary(file.peek(SniffBytes)))
-        throw Refusal(Quoted(path) + QStringLiteral(" is a binary file, not a category list."));
-
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw OpenRefusal(path, file.errorString());
-    // The file may have grown since its size was read.
-    if (bytes.size() > CategoryListFile::MaxBytes)
-        throw TooLargeRefusal(path);
-    const QByteArray text = TextLines::Decode(std::move(bytes));
-    if (QByteArrayView(text).trimmed().isEmpty())
-        throw Refusal(Quoted(path) + QStringLiteral(" is empty."));
-    if (text.contains('\0'))
-        throw Refusal(Quoted(path) + QStringLiteral(" is a binary file, not a category list."));
-    return text;
-}
-
 } // namespace
 
 std::optional<CategoryListFormat> CategoryListFile::DetectFormat(QByteArrayView linesText)
@@ -135,7 +79,7 @@ std::optional<CategoryListFormat> CategoryListFile::DetectFormat(QByteArrayView 
 
 CategoryListSummary CategoryListFile::Load(const QString& path, CategoryTable& table, StringList& names)
 {
-    const QByteArray text = ReadListText(path);
+    const QByteArray text = IniFileText::Read(path, MaxBytes, CategoryListWording);
     const std::optional<CategoryListFormat> format = DetectFormat(text);
     if (!format)
         throw Refusal(Quoted(path) + QStringLiteral(" is neither a catver.ini nor a sectioned category list."));

@@ -45,17 +45,14 @@ bool IsWorkingGame(const MachineTraits& traits)
            (traits.driverStatus == DriverStatus::Good || traits.driverStatus == DriverStatus::Imperfect);
 }
 
-bool PassesKindFilter(const MachineTraits& traits, KindFilter filter)
+bool KindFilter::Passes(const MachineTraits& traits) const
 {
-    switch (filter) {
-    case KindFilter::AllMachines:
+    if (workingGamesOnly_ && !IsWorkingGame(traits))
+        return false;
+    if (kinds_ == 0)
         return true;
-    case KindFilter::GamesOnly:
-        return IsGame(traits);
-    case KindFilter::WorkingGamesOnly:
-        return IsWorkingGame(traits);
-    }
-    return true;
+    return std::any_of(Kinds.begin(), Kinds.end(),
+                       [&](const MachineKindInfo& info) { return (kinds_ & Bit(info.kind)) != 0 && info.holds(traits); });
 }
 
 } // namespace quarvel

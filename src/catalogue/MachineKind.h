@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 #include <optional>
 #include <span>
 
@@ -27,8 +29,30 @@ bool IsOfKind(const MachineTraits& traits, MachineKind kind);
 // A game whose driver MAME rates good or imperfect.
 bool IsWorkingGame(const MachineTraits& traits);
 
-// Which machines the Roms List and the command line let through by their kind.
-enum class KindFilter { AllMachines, GamesOnly, WorkingGamesOnly };
-bool PassesKindFilter(const MachineTraits& traits, KindFilter filter);
+// Which machines the Roms List and the command line let through by their kind: those of any
+// of the kinds chosen (every machine when none is), and only working games when asked.
+class KindFilter {
+public:
+    constexpr KindFilter() = default;
+    constexpr KindFilter(std::initializer_list<MachineKind> kinds, bool workingGamesOnly)
+        : workingGamesOnly_(workingGamesOnly)
+    {
+        for (const MachineKind kind : kinds)
+            Add(kind);
+    }
+
+    constexpr void Add(MachineKind kind) { kinds_ |= Bit(kind); }
+    constexpr void SetWorkingGamesOnly(bool only) { workingGamesOnly_ = only; }
+    constexpr bool PassesEveryMachine() const { return kinds_ == 0 && !workingGamesOnly_; }
+    bool Passes(const MachineTraits& traits) const;
+
+    friend constexpr bool operator==(const KindFilter&, const KindFilter&) = default;
+
+private:
+    static constexpr unsigned Bit(MachineKind kind) { return 1u << unsigned(kind); }
+
+    unsigned kinds_ = 0;
+    bool workingGamesOnly_ = false;
+};
 
 } // namespace quarvel

@@ -8,8 +8,11 @@ namespace quarvel {
 // How well MAME emulates a machine, as its driver element says; Unknown where the list gives
 // none (devices have no driver).
 enum class DriverStatus : std::uint8_t { Unknown, Good, Imperfect, Preliminary };
+// Each status as the list's driver element writes it, in the order of the enumeration.
+inline constexpr const char* DriverStatusWords[] = {"", "good", "imperfect", "preliminary"};
 
 enum class ScreenOrientation : std::uint8_t { Unknown, Horizontal, Vertical };
+inline constexpr const char* ScreenOrientationWords[] = {"", "horizontal", "vertical"};
 
 // What the machine list says of one machine beyond the five fields of its record, kept small:
 // flags and small integers, and the names it refers to as numbers into MachineKnowledge.

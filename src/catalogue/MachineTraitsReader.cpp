@@ -3,6 +3,7 @@
 #include "catalogue/MachineKnowledge.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace quarvel {
 
@@ -61,12 +62,10 @@ std::uint32_t NameNumberOf(QByteArrayView value, MachineKnowledge& knowledge)
 
 DriverStatus StatusOf(QByteArrayView value)
 {
-    if (value == "good")
-        return DriverStatus::Good;
-    if (value == "imperfect")
-        return DriverStatus::Imperfect;
-    if (value == "preliminary")
-        return DriverStatus::Preliminary;
+    for (std::size_t status = 1; status < std::size(DriverStatusWords); ++status) {
+        if (value == DriverStatusWords[status])
+            return DriverStatus(status);
+    }
     return DriverStatus::Unknown;
 }
 

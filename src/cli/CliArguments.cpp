@@ -76,6 +76,28 @@ RowFormat FormatOf(const QString& text)
     throw CliError(QStringLiteral("--format must be tsv or json, not \"%1\"").arg(text));
 }
 
+KindFilter KindsOf(const QStringList& words, bool workingGamesOnly)
+{
+    KindFilter kinds;
+    kinds.SetWorkingGamesOnly(workingGamesOnly);
+    for (const QString& word : words) {
+        const std::optional<MachineKind> kind = MachineKindOfWord(word);
+        if (!kind)
+            throw CliError(QStringLiteral("--kind must be %1, not \"%2\"")
+                               .arg(QString::fromLatin1(CliCommandTable::Option(QStringLiteral("kind")).value), word));
+        kinds.Add(*kind);
+    }
+    return kinds;
+}
+
+void ReadFolderFiles(const QCommandLineParser& parser, CliOptions& options)
+{
+    options.folderFiles = parser.values(QStringLiteral("folder-file"));
+    options.folderSections = parser.values(QStringLiteral("section"));
+    if (options.folderFiles.size() != options.folderSections.size())
+        throw CliError(QStringLiteral("every --folder-file needs its --section, and every --section its --folder-file"));
+}
+
 QString Required(const QCommandLineParser& parser, const char* name)
 {
     const QString value = parser.value(QString::fromLatin1(name));
@@ -103,6 +125,8 @@ void ReadValues(const QCommandLineParser& parser, CliOptions& options)
     options.filterText = parser.value(QStringLiteral("filter"));
     options.categories = parser.values(QStringLiteral("category"));
     options.categoriesPath = parser.value(QStringLiteral("categories"));
+    options.kinds = KindsOf(parser.values(QStringLiteral("kind")), parser.isSet(QStringLiteral("working")));
+    ReadFolderFiles(parser, options);
     options.dryRun = parser.isSet(QStringLiteral("dry-run"));
     const std::optional<BatchOperation> operation = BatchOperationOf(options.command);
     if (operation && *operation != BatchOperation::DeleteClones)

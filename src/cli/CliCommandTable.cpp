@@ -10,6 +10,18 @@ namespace quarvel {
 
 namespace {
 
+// The kind words of the machine table, as one choice placeholder: "game|bios|device|mechanical".
+const char* KindChoices()
+{
+    static const QByteArray choices = [] {
+        QByteArrayList words;
+        for (const MachineKindInfo& info : MachineKinds())
+            words.append(info.word);
+        return words.join('|');
+    }();
+    return choices.constData();
+}
+
 const std::vector<CliOptionSpec> OptionSpecs{
     {"list", "FILE", "the machine list (MAME's -listxml, or a datafile of games), or the MAME program to run", true},
     {"source", "DIR", "the folder of archives (list takes none, and then shows every machine absent)", true},
@@ -21,13 +33,19 @@ const std::vector<CliOptionSpec> OptionSpecs{
     {"category", "NAME",
      "only machines of this category (repeatable; \"-Missing Category-\" for those without one)"},
     {"categories", "FILE", "a category list (catver.ini or sectioned) instead of the built-in one"},
+    {"kind", KindChoices(), "only machines of this kind (repeatable): a game is runnable and none of the others"},
+    {"working", nullptr, "only working games: games whose driver MAME rates good or imperfect"},
+    {"folder-file", "FILE",
+     "a MAME folders file (bestgames.ini, series.ini, nplayers.ini ...); repeatable, each with its --section"},
+    {"section", "NAME", "only machines that the matching --folder-file lists in this folder"},
     {"format", "tsv|json", "TSV with a header row (default), or JSON lines"},
     {"dry-run", nullptr, "print what each name would have done; touch nothing"},
     {"help", nullptr, "print the usage of the program, a group or a command, and stop"},
     {"version", nullptr, "print the program's version and stop"},
 };
 
-const QStringList FilterOptions{"present", "no-clones", "filter", "category", "categories"};
+const QStringList FilterOptions{"present", "no-clones", "filter",      "category",
+                                "categories", "kind",  "working", "folder-file", "section"};
 
 const std::vector<CliCommandSpec> CommandSpecs{
     {CliCommand::List, "list", "print the machines as TSV or JSON lines",
@@ -37,9 +55,17 @@ const std::vector<CliCommandSpec> CommandSpecs{
      {}},
     {CliCommand::Size, "size", "print the total size of the present machines",
      "Prints the total size of the present machines that pass the filters: the bytes, a tab, and the size text.",
-     {"list", "source", "type", "no-clones", "filter", "category", "categories"},
+     {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
+      "section"},
      // The size counts present machines alone; --present stays accepted for the scripts that pass it.
      {"present"}},
+    {CliCommand::Needs, "needs", "print what the present machines lack",
+     "Prints one row per present machine that needs an archive missing from the source folder: its parent when "
+     "it is a clone of a split set, its BIOS, or a device with ROMs of its own. Rom, then the missing archives "
+     "separated by blanks.",
+     {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
+      "section", "format"},
+     {}},
     {CliCommand::DeleteClones, "clones delete", "delete the archives of the clones",
      "Deletes the archive of every clone of the list that is in the source folder.",
      {"list", "source", "type", "dry-run"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/MachineKind.h"
 #include "fileops/BatchOperation.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace quarvel {
 
 // Clones and Originals stand for a group's word typed without its subcommand, which only --help and
 // --version answer.
-enum class CliCommand { None, List, Size, DeleteClones, MoveClones, MoveOriginals, CopyOriginals, Clones, Originals };
+enum class CliCommand { None, List, Size, Needs, DeleteClones, MoveClones, MoveOriginals, CopyOriginals, Clones, Originals };
 
 // The batch operation a command runs; nothing for the commands that only read.
 inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
@@ -28,6 +29,7 @@ inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
     case CliCommand::None:
     case CliCommand::List:
     case CliCommand::Size:
+    case CliCommand::Needs:
     case CliCommand::Clones:
     case CliCommand::Originals:
         break;
@@ -54,6 +56,10 @@ struct CliOptions {
     bool noClones = false;
     QString filterText;
     QStringList categories;
+    KindFilter kinds;
+    // Pairs of a folders file and the folder of it the machines must be in, all of them at once.
+    QStringList folderFiles;
+    QStringList folderSections;
 
     bool dryRun = false;
 };

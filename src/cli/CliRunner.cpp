@@ -6,6 +6,7 @@
 #include "cli/CliHelp.h"
 #include "cli/CliSession.h"
 #include "cli/InterruptCancel.h"
+#include "cli/NeedsRowWriter.h"
 #include "cli/RomRowWriter.h"
 #include "cli/StreamLog.h"
 #include "fileops/ArchiveLocations.h"
@@ -66,16 +67,29 @@ int CliRunner::RunCommand(const CliOptions& options)
         return Operate(options, *operation, session);
     if (options.command == CliCommand::Size)
         return Size(session);
+    if (options.command == CliCommand::Needs)
+        return Needs(options, session);
     return List(options, session);
 }
 
 int CliRunner::List(const CliOptions& options, CliSession& session)
 {
     const RowIndexes& rows = session.Filtered(false);
-    const RomTable& machines = session.Engine().RomList();
-    RomRowWriter writer(options.format, stdout);
+    RomRowWriter writer(options.format, stdout, session.Engine().RomList(), session.Engine().Knowledge());
     for (const std::size_t machine : rows)
-        writer.Write(machines[machine]);
+        writer.Write(machine);
+    return Succeeded;
+}
+
+int CliRunner::Needs(const CliOptions& options, CliSession& session)
+{
+    const Session& engine = session.Engine();
+    NeedsRowWriter writer(options.format, stdout);
+    for (const std::size_t machine : session.Filtered(true)) {
+        const QStringList missing = engine.MissingArchives(machine);
+        if (!missing.isEmpty())
+            writer.Write(engine.RomList()[machine].RomFile, missing);
+    }
     return Succeeded;
 }
 

@@ -22,6 +22,7 @@ private:
     static int RunCommand(const CliOptions& options);
     static int List(const CliOptions& options, CliSession& session);
     static int Size(CliSession& session);
+    static int Needs(const CliOptions& options, CliSession& session);
     static int Operate(const CliOptions& options, BatchOperation operation, CliSession& session);
 };
 

@@ -1,5 +1,6 @@
 #include "cli/CliSession.h"
 
+#include "catalogue/MachineFolderFile.h"
 #include "cli/CliError.h"
 #include "cli/InterruptCancel.h"
 #include "fileops/CancelFlag.h"
@@ -8,6 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
 
 namespace quarvel {
 
@@ -41,6 +45,7 @@ void CliSession::Load()
         throw CliError(QStringLiteral("source folder not found: %1").arg(options_.sourceFolder));
     LoadCategories();
     LoadList();
+    LoadFolderFiles();
 }
 
 void CliSession::LoadCategories()
@@ -75,6 +80,23 @@ void CliSession::LoadList()
         throw CliError(outcome.refusal);
 }
 
+void CliSession::LoadFolderFiles()
+{
+    const RomTable& roms = session_.RomList();
+    for (qsizetype i = 0; i < options_.folderFiles.size(); ++i) {
+        std::vector<bool> rows;
+        try {
+            rows = MachineFolderFile::RowsInFolder(options_.folderFiles[i], options_.folderSections[i], roms);
+        } catch (const QuarvelError& error) {
+            throw CliError(error.Message());
+        }
+        if (rowsInFolders_.empty())
+            rowsInFolders_ = std::move(rows);
+        else
+            std::transform(rows.begin(), rows.end(), rowsInFolders_.begin(), rowsInFolders_.begin(), std::logical_and<>());
+    }
+}
+
 const RowIndexes& CliSession::Filtered(bool presentOnly)
 {
     session_.Refilter(FilterInputs(presentOnly));
@@ -87,6 +109,8 @@ RomFilterInputs CliSession::FilterInputs(bool presentOnly) const
     inputs.Text = options_.filterText;
     inputs.ShowClones = !options_.noClones;
     inputs.OnlyPresent = presentOnly || options_.present;
+    inputs.Kind = options_.kinds;
+    inputs.OnlyRows = rowsInFolders_;
     ChooseCategories(inputs);
     return inputs;
 }

@@ -32,6 +32,7 @@ public:
 private:
     void LoadCategories();
     void LoadList();
+    void LoadFolderFiles();
     RomFilterInputs FilterInputs(bool presentOnly) const;
     void ChooseCategories(RomFilterInputs& inputs) const;
 
@@ -41,6 +42,7 @@ private:
     NoEventPump pump_;
     CliPrompts prompts_;
     Session session_;
+    std::vector<bool> rowsInFolders_; // empty without folders files
 };
 
 } // namespace quarvel

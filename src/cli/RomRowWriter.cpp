@@ -1,43 +1,14 @@
 #include "cli/RomRowWriter.h"
 
+#include "catalogue/MachineKind.h"
+#include "catalogue/MachineKnowledge.h"
 #include "util/SizeText.h"
 
 namespace quarvel {
 
 namespace {
 
-constexpr qsizetype FlushBytes = 1 << 16;
-
 const char* const TsvHeader = "Rom\tGame\tYear\tManufacturer\tCategory\tSize\tSizeText\tIsClone\tInDisk\n";
-
-bool BreaksRow(char c)
-{
-    return c == '\t' || c == '\n' || c == '\r';
-}
-
-QByteArray OneLine(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    for (char& c : bytes) {
-        if (BreaksRow(c))
-            c = ' ';
-    }
-    return bytes;
-}
-
-void AppendJsonString(QByteArray& out, const QString& text)
-{
-    out += '"';
-    for (const char c : OneLine(text)) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20)
-            out += "\\u00" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-        else
-            out += c;
-    }
-    out += '"';
-}
 
 std::int64_t SizeOnDisk(const Rom& rom)
 {
@@ -49,62 +20,98 @@ QString SizeTextOf(const Rom& rom)
     return rom.InDisk ? FormatSize(rom.Size) : QString();
 }
 
+QByteArray Flag(bool set)
+{
+    return set ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+}
+
+QStringList KindWords(const MachineTraits& traits)
+{
+    QStringList words;
+    for (const MachineKindInfo& info : MachineKinds()) {
+        if (info.holds(traits))
+            words.append(QString::fromLatin1(info.word));
+    }
+    return words;
+}
+
 } // namespace
 
-RomRowWriter::RomRowWriter(RowFormat format, std::FILE* stream)
+RomRowWriter::RomRowWriter(RowFormat format, std::FILE* stream, const RomTable& roms,
+                           const MachineKnowledge& knowledge)
     : format_(format)
-    , stream_(stream)
+    , out_(stream)
+    , roms_(roms)
+    , knowledge_(knowledge)
 {
     if (format_ == RowFormat::Tsv)
-        pending_ = TsvHeader;
+        out_.Pending() = TsvHeader;
 }
 
-RomRowWriter::~RomRowWriter()
-{
-    Flush();
-}
-
-void RomRowWriter::Write(const Rom& rom)
+void RomRowWriter::Write(std::size_t row)
 {
     if (format_ == RowFormat::Tsv)
-        WriteTsv(rom);
+        WriteTsv(roms_[row]);
     else
-        WriteJson(rom);
-    if (pending_.size() >= FlushBytes)
-        Flush();
+        WriteJson(row);
+    out_.RowDone();
 }
 
 void RomRowWriter::WriteTsv(const Rom& rom)
 {
+    QByteArray& out = out_.Pending();
     for (const QString* text : {&rom.RomFile, &rom.GameName, &rom.Year, &rom.Manufacturer, &rom.Category})
-        pending_ += OneLine(*text) + '\t';
-    pending_ += QByteArray::number(SizeOnDisk(rom)) + '\t' + SizeTextOf(rom).toUtf8() + '\t';
-    pending_ += rom.IsClone ? "1\t" : "0\t";
-    pending_ += rom.InDisk ? "1\n" : "0\n";
+        out += RowText::OneLine(*text) + '\t';
+    out += QByteArray::number(SizeOnDisk(rom)) + '\t' + SizeTextOf(rom).toUtf8() + '\t';
+    out += Flag(rom.IsClone) + '\t' + Flag(rom.InDisk) + '\n';
 }
 
-void RomRowWriter::WriteJson(const Rom& rom)
+void RomRowWriter::WriteJson(std::size_t row)
 {
+    const Rom& rom = roms_[row];
+    QByteArray& out = out_.Pending();
     const std::pair<const char*, const QString*> texts[] = {{"{\"Rom\":", &rom.RomFile},
                                                             {",\"Game\":", &rom.GameName},
                                                             {",\"Year\":", &rom.Year},
                                                             {",\"Manufacturer\":", &rom.Manufacturer},
                                                             {",\"Category\":", &rom.Category}};
     for (const auto& [key, text] : texts) {
-        pending_ += key;
-        AppendJsonString(pending_, *text);
+        out += key;
+        RowText::AppendJsonString(out, *text);
     }
-    pending_ += ",\"Size\":" + QByteArray::number(SizeOnDisk(rom)) + ",\"SizeText\":";
-    AppendJsonString(pending_, SizeTextOf(rom));
-    pending_ += rom.IsClone ? ",\"IsClone\":1" : ",\"IsClone\":0";
-    pending_ += rom.InDisk ? ",\"InDisk\":1}\n" : ",\"InDisk\":0}\n";
+    out += ",\"Size\":" + QByteArray::number(SizeOnDisk(rom)) + ",\"SizeText\":";
+    RowText::AppendJsonString(out, SizeTextOf(rom));
+    out += ",\"IsClone\":" + Flag(rom.IsClone) + ",\"InDisk\":" + Flag(rom.InDisk);
+    if (row < knowledge_.Size())
+        WriteTraits(row);
+    out += "}\n";
 }
 
-void RomRowWriter::Flush()
+void RomRowWriter::WriteTraits(std::size_t row)
 {
-    std::fwrite(pending_.constData(), 1, std::size_t(pending_.size()), stream_);
-    std::fflush(stream_);
-    pending_.clear();
+    const MachineTraits& traits = knowledge_.Traits(row);
+    QByteArray& out = out_.Pending();
+    const auto name = [this](std::uint32_t number) {
+        return number == MachineTraits::NoName ? QString() : knowledge_.Name(number);
+    };
+    out += ",\"Kinds\":";
+    RowText::AppendJsonStrings(out, KindWords(traits));
+    out += ",\"Runnable\":" + Flag(traits.runnable) + ",\"Working\":" + Flag(IsWorkingGame(traits));
+    out += ",\"Driver\":";
+    RowText::AppendJsonString(out, QString::fromLatin1(DriverStatusWords[std::size_t(traits.driverStatus)]));
+    for (const auto& [key, number] : {std::pair{",\"CloneOf\":", traits.cloneOf}, std::pair{",\"RomOf\":", traits.romOf},
+                                      std::pair{",\"SampleOf\":", traits.sampleOf}}) {
+        out += key;
+        RowText::AppendJsonString(out, name(number));
+    }
+    QStringList devices;
+    for (const std::uint32_t device : knowledge_.DeviceRefs(row))
+        devices.append(name(device));
+    out += ",\"Devices\":";
+    RowText::AppendJsonStrings(out, devices);
+    out += ",\"HasRoms\":" + Flag(traits.hasOwnRoms) + ",\"Players\":" + QByteArray::number(traits.players);
+    out += ",\"Orientation\":";
+    RowText::AppendJsonString(out, QString::fromLatin1(ScreenOrientationWords[std::size_t(traits.orientation)]));
 }
 
 } // namespace quarvel

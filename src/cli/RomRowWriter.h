@@ -2,32 +2,32 @@
 
 #include "catalogue/Rom.h"
 #include "cli/CliOptions.h"
-
-#include <QByteArray>
+#include "cli/RowText.h"
 
 #include <cstdio>
 
 namespace quarvel {
 
-// Writes machines as TSV with a header row or as JSON lines, one line per machine: a tab or
-// line break inside a text is written as a blank so no row ever spans two lines.
+class MachineKnowledge;
+
+// Writes machines as TSV with a header row or as JSON lines, one line per machine. JSON lines
+// also carry what the list says of the machine beyond its record: its kinds, driver status,
+// the machines it refers to, players and screen orientation.
 class RomRowWriter {
 public:
-    RomRowWriter(RowFormat format, std::FILE* stream);
-    ~RomRowWriter();
-    RomRowWriter(const RomRowWriter&) = delete;
-    RomRowWriter& operator=(const RomRowWriter&) = delete;
+    RomRowWriter(RowFormat format, std::FILE* stream, const RomTable& roms, const MachineKnowledge& knowledge);
 
-    void Write(const Rom& rom);
+    void Write(std::size_t row);
 
 private:
     void WriteTsv(const Rom& rom);
-    void WriteJson(const Rom& rom);
-    void Flush();
+    void WriteJson(std::size_t row);
+    void WriteTraits(std::size_t row);
 
     RowFormat format_;
-    std::FILE* stream_;
-    QByteArray pending_;
+    RowBuffer out_;
+    const RomTable& roms_;
+    const MachineKnowledge& knowledge_;
 };
 
 } // namespace quarvel

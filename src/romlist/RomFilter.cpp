@@ -20,7 +20,8 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
         if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) ||
-            !PassesCategory(row, inputs) || !PassesKind(row, knowledge, inputs.Kind))
+            !PassesCategory(row, inputs) || !PassesKind(row, knowledge, inputs.Kind) ||
+            (!inputs.OnlyRows.empty() && (row >= inputs.OnlyRows.size() || !inputs.OnlyRows[row])))
             continue;
         if (!needle.empty()) {
             if (!nextMatchKnown || nextMatch < row) {
@@ -34,11 +35,11 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     }
 }
 
-bool RomFilter::PassesKind(std::size_t row, const MachineKnowledge& knowledge, KindFilter kind)
+bool RomFilter::PassesKind(std::size_t row, const MachineKnowledge& knowledge, const KindFilter& kind)
 {
-    if (kind == KindFilter::AllMachines)
+    if (kind.PassesEveryMachine())
         return true;
-    return row < knowledge.Size() && PassesKindFilter(knowledge.Traits(row), kind);
+    return row < knowledge.Size() && kind.Passes(knowledge.Traits(row));
 }
 
 bool RomFilter::PassesCategory(std::size_t row, const RomFilterInputs& inputs) const

@@ -26,7 +26,7 @@ public:
 
 private:
     bool PassesCategory(std::size_t row, const RomFilterInputs& inputs) const;
-    static bool PassesKind(std::size_t row, const MachineKnowledge& knowledge, KindFilter kind);
+    static bool PassesKind(std::size_t row, const MachineKnowledge& knowledge, const KindFilter& kind);
 
     RomSearchIndex index_;
 };

@@ -17,7 +17,9 @@ struct RomFilterInputs {
     std::vector<bool> ShownCategories;
     bool ShowUncategorised = true; // machines whose category is empty or names no listed category
     bool OnlyPresent = true;       // only machines whose archive is in the source folder
-    KindFilter Kind = KindFilter::AllMachines;
+    KindFilter Kind;
+    // Per row of the table: whether the machine may be shown at all; empty lets every row through.
+    std::vector<bool> OnlyRows;
 };
 
 } // namespace quarvel

@@ -69,7 +69,7 @@ TEST_P(CliCompletion, OffersExactly)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliCompletion,
     ::testing::Values(
-        CompletionCase{"OffersTheCommands", {""}, {"list", "size", "clones", "originals"}},
+        CompletionCase{"OffersTheCommands", {""}, {"list", "size", "needs", "clones", "originals"}},
         CompletionCase{"CompletesACommandPrefix", {"o"}, {"originals"}},
         CompletionCase{"OffersTheSubcommandsOfClones", {"clones", ""}, {"delete", "move"}},
         CompletionCase{"OffersTheSubcommandsOfOriginals", {"originals", ""}, {"move", "copy"}},
@@ -121,7 +121,9 @@ TEST_P(CliCommandOptions, AreAllTakenTogether)
             arguments += QStringLiteral("zip");
         else if (option == QLatin1String("--format"))
             arguments += QStringLiteral("json");
-        else if (!QStringList{"--present", "--no-clones", "--dry-run"}.contains(option))
+        else if (option == QLatin1String("--kind"))
+            arguments += QStringLiteral("game");
+        else if (!QStringList{"--present", "--no-clones", "--dry-run", "--working"}.contains(option))
             arguments += QStringLiteral("missing");
     }
     const test::CliResult result = test::RunCli(folder.path(), arguments);
@@ -130,7 +132,8 @@ TEST_P(CliCommandOptions, AreAllTakenTogether)
         << result.err.toStdString();
 }
 
-const QStringList Filters{"--present", "--no-clones", "--filter", "--category", "--categories"};
+const QStringList Filters{"--present", "--no-clones", "--filter", "--category", "--categories",
+                          "--kind",    "--working",   "--folder-file", "--section"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliCommandOptions,
@@ -138,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"List", {"list"}, QStringList{"--list", "--source", "--type"} + Filters + QStringList{"--format"}},
         OptionsCase{"SizeWithoutPresentWhichItAlwaysImplies",
                     {"size"},
-                    {"--list", "--source", "--type", "--no-clones", "--filter", "--category", "--categories"}},
+                    QStringList{"--list", "--source", "--type"} + Filters.mid(1)},
+        OptionsCase{"NeedsWithTheFiltersButPresent", {"needs"},
+                    QStringList{"--list", "--source", "--type"} + Filters.mid(1) + QStringList{"--format"}},
         OptionsCase{"DeleteClones", {"clones", "delete"}, {"--list", "--source", "--type", "--dry-run"}},
         OptionsCase{"MoveClonesWithOutput", {"clones", "move"}, {"--list", "--source", "--output", "--type", "--dry-run"}},
         OptionsCase{"MoveOriginalsWithOutput",

@@ -60,10 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"WritesJsonLines", QStringList{"list", "--format", "json", "--no-clones", "--present"} + Collection,
                    "{\"Rom\":\"pacman\",\"Game\":\"Pac-Man & Co \xC3\xA9t\xC3\xA9\",\"Year\":\"1980\","
                    "\"Manufacturer\":\"Namco\",\"Category\":\"Maze / Collect\",\"Size\":5,\"SizeText\":\"5 Bytes\","
-                   "\"IsClone\":0,\"InDisk\":1}\n"},
+                   "\"IsClone\":0,\"InDisk\":1,\"Kinds\":[\"game\"],\"Runnable\":1,\"Working\":0,\"Driver\":\"\","
+                   "\"CloneOf\":\"\",\"RomOf\":\"\",\"SampleOf\":\"\",\"Devices\":[],\"HasRoms\":0,\"Players\":0,"
+                   "\"Orientation\":\"\"}\n"},
         OutputCase{"EscapesQuotesInJson", QStringList{"list", "--format", "json", "--filter", "puck"} + Collection,
                    "{\"Rom\":\"puckman\",\"Game\":\"Puck \\\"Man\\\"\",\"Year\":\"1980\",\"Manufacturer\":\"Namco\","
-                   "\"Category\":\"Maze / Collect\",\"Size\":3,\"SizeText\":\"3 Bytes\",\"IsClone\":1,\"InDisk\":1}\n"},
+                   "\"Category\":\"Maze / Collect\",\"Size\":3,\"SizeText\":\"3 Bytes\",\"IsClone\":1,\"InDisk\":1,"
+                   "\"Kinds\":[\"game\"],\"Runnable\":1,\"Working\":0,\"Driver\":\"\",\"CloneOf\":\"pacman\","
+                   "\"RomOf\":\"\",\"SampleOf\":\"\",\"Devices\":[],\"HasRoms\":0,\"Players\":0,\"Orientation\":\"\"}\n"},
         OutputCase{"UsesTheBuiltInCategoriesByDefault",
                    QStringList{"list", "--list", "list.xml", "--source", "roms", "--filter", "galaga"},
                    Header + "galaga\tGalaga\t1981\t\tShooter / Gallery\t0\t\t0\t0\n"},

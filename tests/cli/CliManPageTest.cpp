@@ -23,7 +23,7 @@ Rendering RenderManPage()
     QProcess man;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("300"));
     man.setProcessEnvironment(environment);
     man.start(QStringLiteral("man"), {"--warnings=w", "-l", QStringLiteral(QUARVEL_CLI_MAN_PAGE_PATH)});
     EXPECT_TRUE(man.waitForFinished(-1)) << "man (Debian packages man-db, groff-base): "
@@ -61,9 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ManPageCase{"SynopsisOfEveryCommand",
                     {"quarvel-cli list --list FILE --source DIR [--type 7z|zip] [--present] [--no-clones] "
-                     "[--filter TEXT] [--category NAME] [--categories FILE] [--format tsv|json]",
+                     "[--filter TEXT] [--category NAME] [--categories FILE] [--kind game|bios|device|mechanical] "
+                     "[--working] [--folder-file FILE] [--section NAME] [--format tsv|json]",
                      "quarvel-cli size --list FILE --source DIR [--type 7z|zip] [--no-clones] [--filter TEXT] "
-                     "[--category NAME] [--categories FILE]",
+                     "[--category NAME] [--categories FILE] [--kind game|bios|device|mechanical] [--working] "
+                     "[--folder-file FILE] [--section NAME]",
+                     "quarvel-cli needs --list FILE --source DIR [--type 7z|zip] [--no-clones] [--filter TEXT] "
+                     "[--category NAME] [--categories FILE] [--kind game|bios|device|mechanical] [--working] "
+                     "[--folder-file FILE] [--section NAME] [--format tsv|json]",
                      "quarvel-cli clones delete --list FILE --source DIR [--type 7z|zip] [--dry-run]",
                      "quarvel-cli clones move --list FILE --source DIR --output DIR [--type 7z|zip] [--dry-run]",
                      "quarvel-cli originals move --list FILE --source DIR --output DIR [--type 7z|zip] [--dry-run]",
