@@ -185,7 +185,6 @@ bool TMain::MayClose()
 
 void TMain::FormDestroy()
 {
-    session_->Clear();
     SaveSettings();
 }
 

@@ -39,8 +39,8 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
     Stopwatch stopwatch;
     stopwatch.Start();
 
-    // The listing FindFilesExt makes without an extension pass, with the sizes taken on the way:
-    // reading them from the open folder in one go costs far less than a look-up per machine.
+    // Every file of the folder with its size, taken on the way: reading the sizes from the open
+    // folder in one go costs far less than a look-up per machine.
     const QString listedFolder = AddSlash(folder);
     FolderFiles archives(listedFolder, QStringLiteral("*.") + extension, pump);
     const ArchiveNameIndex archiveNames(archives.Names());

@@ -421,14 +421,4 @@ void Session::SetSettings(const SessionSettings& settings)
     SetSourceType(settings.SrcType);
 }
 
-void Session::Clear()
-{
-    categoryNames_.Clear();
-    sourceFiles_.Clear();
-    originalNames_.Clear();
-    cloneNames_.Clear();
-    romList_.clear();
-    filteredRoms_.clear();
-}
-
 } // namespace quarvel

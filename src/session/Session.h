@@ -136,9 +136,6 @@ public:
     const StringList& OriginalNames() const { return originalNames_; }
     const StringList& SourceFiles() const { return sourceFiles_; }
 
-    // Empties the lists and the machine table as the window does when it closes.
-    void Clear();
-
 signals:
     // A new list replaced every machine: indexes into RomList taken before mean nothing now.
     void machinesReplaced();

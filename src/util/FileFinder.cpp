@@ -163,19 +163,6 @@ void FindFiles(StringList& List, const QString& Folder, const QString& Mask, boo
     SearchFolder(search, Folder, chain);
 }
 
-void FindFilesExt(StringList& List, const QString& Folder, const QString& Mask, const QString& Ext, bool Recurse,
-                  EventPump& pump)
-{
-    TIntArray scratch;
-    FindFiles(List, Folder, Mask, false, Recurse, QString(), false, 0, true, true, false, false, scratch, pump);
-    if (Ext.isEmpty())
-        return;
-    const QString wanted = LowerAscii(Ext);
-    for (qsizetype i = List.Count() - 1; i >= 0; --i)
-        if (LowerAscii(ExtractFileExt(List[i])) != wanted)
-            List.Delete(i);
-}
-
 qint64 GetFileSize64(const QString& FileName)
 {
     struct stat info {};

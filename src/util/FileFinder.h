@@ -46,12 +46,6 @@ void FindFiles(StringList& List, const QString& Folder, const QString& Mask, boo
                const QString& ExtFilter, bool SizeFilter, qint64 MatchSize, bool IncludeSystem, bool IncludeHidden,
                bool IncludeDirs, bool CollectSizes, TIntArray& Sizes, EventPump& pump);
 
-// FindFiles without filters, folders or early stop, system and hidden entries included; then,
-// when Ext (an extension with its dot) is not empty, every entry of List, earlier ones too,
-// whose extension differs from Ext in more than ASCII letter case is deleted.
-void FindFilesExt(StringList& List, const QString& Folder, const QString& Mask, const QString& Ext, bool Recurse,
-                  EventPump& pump);
-
 // The byte count of the regular file FileName names (links followed). Anything else, a missing
 // entry included, gives 0: a size that cannot be read adds nothing to the totals it feeds.
 qint64 GetFileSize64(const QString& FileName);

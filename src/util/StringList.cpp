@@ -1,23 +1,10 @@
 #include "util/StringList.h"
 
-#include "util/TextLines.h"
-
 #include <QLocale>
 
 #include <algorithm>
 
 namespace quarvel {
-
-namespace {
-
-QStringList SplitCrLfText(const QString& text)
-{
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    lines.removeLast(); // every line, the last one too, ends with CR LF
-    return lines;
-}
-
-} // namespace
 
 StringList::StringList()
     : collator_(QLocale::system())
@@ -84,19 +71,6 @@ qsizetype StringList::Add(const QString& text)
     return at;
 }
 
-qsizetype StringList::IndexOf(const QString& text) const
-{
-    if (sorted_) {
-        bool equalFound = false;
-        const qsizetype at = SortedInsertPosition(text, equalFound);
-        return equalFound ? at : -1;
-    }
-    for (qsizetype i = 0; i < lines_.size(); ++i)
-        if (Compare(lines_[i], text) == 0)
-            return i;
-    return -1;
-}
-
 QString StringList::Text() const
 {
     QString text;
@@ -105,27 +79,6 @@ QString StringList::Text() const
         text += QStringLiteral("\r\n");
     }
     return text;
-}
-
-void StringList::LoadFromFile(const QString& path)
-{
-    TextLines file;
-    file.LoadFromFile(path);
-    TakeLines(file);
-}
-
-void StringList::SetText(const QString& text)
-{
-    TextLines normalized;
-    normalized.SetText(text);
-    TakeLines(normalized);
-}
-
-void StringList::TakeLines(const TextLines& lines)
-{
-    lines_ = SplitCrLfText(QString::fromUtf8(lines.Text()));
-    if (sorted_)
-        SortLines();
 }
 
 } // namespace quarvel

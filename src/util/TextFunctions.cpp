@@ -51,29 +51,6 @@ bool SameTextAscii(QStringView a, QStringView b)
     return true;
 }
 
-bool ContainsStr(const QString& sub, const QString& s)
-{
-    return !sub.isEmpty() && !s.isEmpty() && s.contains(sub, Qt::CaseSensitive);
-}
-
-bool ContainsText(const QString& sub, const QString& s)
-{
-    return !sub.isEmpty() && !s.isEmpty() && LowerAscii(s).contains(LowerAscii(sub), Qt::CaseSensitive);
-}
-
-QString CopyBefore(const QString& s, const QString& marker)
-{
-    const qsizetype at = marker.isEmpty() ? -1 : s.indexOf(marker, 0, Qt::CaseSensitive);
-    return at < 0 ? QString() : s.left(at);
-}
-
-void DeleteThrough(QString& s, const QString& marker)
-{
-    const qsizetype at = marker.isEmpty() ? -1 : s.indexOf(marker, 0, Qt::CaseSensitive);
-    if (at >= 0)
-        s.remove(0, at + marker.size());
-}
-
 void DeleteFirst(QString& s, const QString& marker)
 {
     const qsizetype at = marker.isEmpty() ? -1 : s.indexOf(marker, 0, Qt::CaseSensitive);

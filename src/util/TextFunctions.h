@@ -20,14 +20,6 @@ bool SameTextAscii(QStringView a, QStringView b);
 // True when every byte is below 0x80.
 bool IsAscii(QByteArrayView bytes);
 
-// True when sub occurs in s; false when either is empty.
-bool ContainsStr(const QString& sub, const QString& s);
-// As ContainsStr, ignoring ASCII letter case.
-bool ContainsText(const QString& sub, const QString& s);
-// The characters of s before the first occurrence of marker; empty when marker does not occur.
-QString CopyBefore(const QString& s, const QString& marker);
-// Removes everything from the start of s through the first occurrence of marker.
-void DeleteThrough(QString& s, const QString& marker);
 // Removes the first occurrence of marker from s, if any.
 void DeleteFirst(QString& s, const QString& marker);
 // Removes every occurrence of c; with ignoreCase both ASCII cases of c go.

@@ -351,48 +351,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"Empty", "", {}}),
     test::CaseName());
 
-struct ExtCase {
-    const char* name;
-    const char* ext;
-    bool recurse;
-    QStringList expected;
-};
-
-class FindFilesExtCases : public ::testing::TestWithParam<ExtCase> {};
-
-TEST_P(FindFilesExtCases, KeepsOnlyTheExtensionOverTheWholeList)
-{
-    QTemporaryDir dir;
-    for (const char* name : {"a.7z", "b.7Z", "c.7zip", "d.zip", "e", "sub.7z/inner.7z"})
-        test::WriteFile(dir.filePath(QString::fromUtf8(name)), "x");
-    test::MakeFifo(dir.filePath(QStringLiteral(".pipe.7z")));
-
-    StringList list;
-    list.Add(QStringLiteral("/earlier/old.7z"));
-    list.Add(QStringLiteral("/earlier/old.zip"));
-    NoEventPump idle;
-    FindFilesExt(list, dir.path(), QStringLiteral("*"), QString::fromUtf8(GetParam().ext), GetParam().recurse, idle);
-
-    QStringList expected;
-    for (const QString& entry : GetParam().expected)
-        expected.append(entry.startsWith(u'/') ? entry : dir.filePath(entry));
-    EXPECT_EQ(list.Lines(), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    FileFinder, FindFilesExtCases,
-    ::testing::Values(ExtCase{"Dotted", ".7z", false, {"/earlier/old.7z", ".pipe.7z", "a.7z", "b.7Z"}},
-                      ExtCase{"DottedUpper", ".7Z", false, {"/earlier/old.7z", ".pipe.7z", "a.7z", "b.7Z"}},
-                      ExtCase{"Recursive", ".7z", true, {"/earlier/old.7z", ".pipe.7z", "a.7z", "b.7Z",
-                                                         "sub.7z/inner.7z"}},
-                      ExtCase{"WithoutDot", "7z", false, {}},
-                      ExtCase{"NoPass",
-                              "",
-                              false,
-                              {"/earlier/old.7z", "/earlier/old.zip", ".pipe.7z", "a.7z", "b.7Z", "c.7zip", "d.zip",
-                               "e"}}),
-    test::CaseName());
-
 struct PumpCase {
     const char* name;
     const char* folder;

@@ -2,7 +2,6 @@
 #include "support/TestFiles.h"
 #include "util/QuarvelError.h"
 #include "util/LineTextDecoder.h"
-#include "util/StringList.h"
 #include "util/TextLines.h"
 
 #include <QFile>
@@ -25,7 +24,7 @@ struct LoadCase {
 
 class TextLinesLoad : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(TextLinesLoad, DecodesAndSplitsLikeAStringList)
+TEST_P(TextLinesLoad, DecodesAndEndsEveryLineWithCrLf)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.txt"));
@@ -133,26 +132,6 @@ TEST(TextLines, PipeIsRefusedWithoutWaitingForAWriter)
     } catch (const QuarvelError& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path));
     }
-}
-
-TEST(StringListLoad, SplitsTheDecodedTextIntoLines)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("list.txt"));
-    test::WriteFile(path, "one\r\ntwo\rthree\n\nfour");
-    StringList list;
-    list.Add(QStringLiteral("replaced"));
-    list.LoadFromFile(path);
-    EXPECT_EQ(list.Lines(), QStringList({"one", "two", "three", "", "four"}));
-    EXPECT_EQ(list.Text(), QStringLiteral("one\r\ntwo\r\nthree\r\n\r\nfour\r\n"));
-}
-
-TEST(StringListLoad, UnreadableFileKeepsTheLines)
-{
-    StringList list;
-    list.Add(QStringLiteral("kept"));
-    EXPECT_THROW(list.LoadFromFile(QStringLiteral("/nonexistent/folder/list.txt")), QuarvelError);
-    EXPECT_EQ(list.Lines(), QStringList({"kept"}));
 }
 
 } // namespace
