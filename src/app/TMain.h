@@ -9,6 +9,7 @@
 #include "fileops/CancelFlag.h"
 #include "session/Session.h"
 #include "settings/CategoriesSetting.h"
+#include "version/ProductVersion.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
     explicit TMain(TMainServices services, QWidget* parent = nullptr);
     ~TMain() override;
 
-    static constexpr const char* Caption = "Quarvel 0.6 beta";
+    static constexpr const char* Caption = "Quarvel " QUARVEL_PRODUCT_VERSION " beta";
     static constexpr const char* WebAddress = "https://quarvel.app";
     static constexpr const char* SettingsKey = Session::SettingsKey;
     static constexpr const char* SettingsValue = Session::SettingsValue;

@@ -23,8 +23,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr quint32 PumpInterval = 100;
-
 // The scanner hands out texts as written; MAME writes "&amp;", "&lt;", "&gt;" and "&quot;" in
 // titles and makers, which the user, the filter and the file names must see decoded.
 void FillRecord(Rom& rom, const TLibXML2& scanner, quint32 node, const QString& machine,
@@ -67,7 +65,7 @@ void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryT
     std::vector<std::size_t> keptNodes;
     keptNodes.reserve(count);
     for (quint32 i = 1; i <= count; ++i) {
-        if (i % PumpInterval == 0) {
+        if (i % PumpEveryItems == 0) {
             reporting.progress.SetPosition(static_cast<int>(i));
             reporting.pump.ProcessEvents();
         }

@@ -1,6 +1,7 @@
 #include "cli/CliHelp.h"
 
 #include "cli/CliCommandTable.h"
+#include "version/ProductVersion.h"
 
 namespace quarvel {
 
@@ -73,7 +74,7 @@ QString CliHelp::UsageOf(CliCommand command)
 
 QString CliHelp::VersionLine()
 {
-    return QStringLiteral("quarvel-cli " QUARVEL_VERSION "\n");
+    return QStringLiteral("quarvel-cli " QUARVEL_PRODUCT_VERSION "\n");
 }
 
 QString CliHelp::ProgramUsage()

@@ -1,6 +1,7 @@
 #include "cli/CliManPage.h"
 
 #include "cli/CliCommandTable.h"
+#include "version/ProductVersion.h"
 
 namespace quarvel {
 
@@ -60,7 +61,7 @@ const Example ExampleSpecs[]{
 
 QString CliManPage::Text()
 {
-    return QStringLiteral(".TH QUARVEL\\-CLI 1 \"\" \"quarvel\\-cli " QUARVEL_VERSION "\" \"User Commands\"\n"
+    return QStringLiteral(".TH QUARVEL\\-CLI 1 \"\" \"quarvel\\-cli " QUARVEL_PRODUCT_VERSION "\" \"User Commands\"\n"
                           ".SH NAME\n"
                           "quarvel\\-cli \\- list and clean a MAME ROM archive collection without a window\n")
            + Synopsis() + QStringLiteral(".SH DESCRIPTION\n") + Roff(CliCommandTable::ProgramDescription())

@@ -14,8 +14,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr int PumpEvery = 100;
-
 struct OperationTexts {
     const char* item;
     const char* startLine;
@@ -130,7 +128,7 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
         }
         if (onResult)
             onResult(walked[i], result);
-        if (++pumpCounter == PumpEvery) {
+        if (++pumpCounter == PumpEveryItems) {
             pumpCounter = 0;
             progress.SetPosition(ProgressValue(i));
             pump.ProcessEvents();

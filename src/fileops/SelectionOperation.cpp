@@ -13,8 +13,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr int PumpEvery = 100;
-
 FileActionResult Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
                      const QString& fileName)
 {
@@ -70,7 +68,7 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
             log.AppendLine(QStringLiteral("Failed: ") + archive.fileName);
         if (onResult)
             onResult(archive, result);
-        if (++reached % PumpEvery == 0) {
+        if (++reached % PumpEveryItems == 0) {
             progress.SetPosition(reached);
             pump.ProcessEvents();
         }

@@ -51,7 +51,7 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
     QString name;
     // An event let through below may replace RomList, so its length is read again every time.
     for (std::size_t i = 0; i < RomList.size(); ++i) {
-        if (i % 100 == 0) {
+        if (i % PumpEveryItems == 0) {
             progress.SetPosition(ProgressValue(i));
             pump.ProcessEvents();
             if (i >= RomList.size())

@@ -3,6 +3,7 @@
 #include "net/HttpClient.h"
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
+#include "version/ProductVersion.h"
 
 #include <QUrl>
 
@@ -11,8 +12,6 @@ namespace quarvel {
 // The maker's web server: the one place its name is written.
 inline constexpr char VersionServerHost[] = "quarvel.app";
 inline constexpr char VersionDocumentPath[] = "/apps/Quarvel/ver";
-// The number of the first release newer than this program.
-inline constexpr qint32 NewVersionThreshold = 7;
 
 enum class VersionCheckOutcome {
     LatestVersion,   // "You have the latest version"

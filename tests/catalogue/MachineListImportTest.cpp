@@ -336,8 +336,10 @@ TEST(MachineListImport, ListTextChangedWhileReadGivesAnErrorOrWhatTheFileHeld)
             }
         }
     });
+    // The writer must catch a read in the middle at least once; on a busy machine that may take
+    // many rounds.
     int refused = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 40 || (refused == 0 && round < 2000); ++round) {
         ListText text;
         try {
             text.LoadFromFile(list);
