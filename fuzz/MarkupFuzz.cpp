@@ -6,7 +6,7 @@
 // Input: one flag byte, then the element name, the item name, the attribute name and an
 // extra text, each ended by a NUL byte; everything after the fourth NUL is the document.
 #include "markup/TLibXML2.h"
-#include "util/IntegerText.h"
+#include "text/IntegerText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "support/Options.h"
 #include "support/Timing.h"
 #include "catalogue/CategoryTable.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <QCoreApplication>
 #include <QFile>

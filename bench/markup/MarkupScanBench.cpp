@@ -7,7 +7,7 @@
 #include "support/PeakMemory.h"
 #include "support/Timing.h"
 #include "markup/TLibXML2.h"
-#include "util/TextLines.h"
+#include "text/TextLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "catalogue/Rom.h"
 #include "romfolder/SourceFolder.h"
 #include "reporting/EventPump.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 #include "catalogue/MachineListImport.h"
 #include "reporting/EventPump.h"
 #include "romlist/RomFilter.h"
-#include "util/StringList.h"
-#include "util/TextLines.h"
+#include "text/StringList.h"
+#include "text/TextLines.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "session/Session.h"
-#include "util/Paths.h"
+#include "files/Paths.h"
 #include "widgets/AnchorLayout.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "app/QtPrompts.h"
 
-#include "util/Paths.h"
+#include "files/Paths.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/RomListModel.h"
 
-#include "util/SizeText.h"
+#include "text/SizeText.h"
 
 #include <QColor>
 #include <QIcon>

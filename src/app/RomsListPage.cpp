@@ -9,7 +9,7 @@
 #include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "session/Session.h"
-#include "util/SizeText.h"
+#include "text/SizeText.h"
 #include "widgets/AnchorLayout.h"
 
 #include <QCheckBox>

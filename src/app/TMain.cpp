@@ -10,7 +10,7 @@
 #include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "settings/CategoriesSetting.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/TopBarLook.h"
 #include "widgets/TrkGlassButton.h"

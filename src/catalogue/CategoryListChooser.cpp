@@ -4,7 +4,7 @@
 #include "catalogue/CategoryTable.h"
 #include "reporting/LogSink.h"
 #include "settings/CategoriesSetting.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,11 +3,11 @@
 #include "catalogue/CategoryTable.h"
 #include "catalogue/IniFileText.h"
 #include "reporting/LogSink.h"
-#include "util/LinesText.h"
-#include "util/QuarvelError.h"
-#include "util/Stopwatch.h"
-#include "util/StringList.h"
-#include "util/TextLines.h"
+#include "text/LinesText.h"
+#include "base/QuarvelError.h"
+#include "base/Stopwatch.h"
+#include "text/StringList.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "catalogue/CategoryTable.h"
 
-#include "util/DecompressStream.h"
-#include "util/LinesText.h"
-#include "util/StringList.h"
-#include "util/TextFunctions.h"
-#include "util/TextLines.h"
+#include "catalogue/DecompressStream.h"
+#include "text/LinesText.h"
+#include "text/StringList.h"
+#include "text/TextFunctions.h"
+#include "text/TextLines.h"
 
 #include <QHash>
 

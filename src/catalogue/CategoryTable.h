@@ -2,7 +2,7 @@
 
 #include "catalogue/Genres.h"
 #include "catalogue/Rom.h"
-#include "util/FoldedNameIndex.h"
+#include "catalogue/FoldedNameIndex.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

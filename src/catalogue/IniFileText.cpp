@@ -1,8 +1,8 @@
 #include "catalogue/IniFileText.h"
 
-#include "util/Paths.h"
-#include "util/QuarvelError.h"
-#include "util/TextLines.h"
+#include "files/Paths.h"
+#include "base/QuarvelError.h"
+#include "text/TextLines.h"
 
 #include <QByteArrayView>
 #include <QFile>

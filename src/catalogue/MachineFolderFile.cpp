@@ -1,8 +1,8 @@
 #include "catalogue/MachineFolderFile.h"
 
 #include "catalogue/IniFileText.h"
-#include "util/LinesText.h"
-#include "util/QuarvelError.h"
+#include "text/LinesText.h"
+#include "base/QuarvelError.h"
 
 namespace quarvel {
 

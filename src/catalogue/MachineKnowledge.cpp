@@ -1,6 +1,6 @@
 #include "catalogue/MachineKnowledge.h"
 
-#include "util/XmlEntities.h"
+#include "catalogue/XmlEntities.h"
 
 #include <QHash>
 

@@ -7,13 +7,13 @@
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
-#include "util/ListText.h"
-#include "util/Paths.h"
-#include "util/Stopwatch.h"
-#include "util/StringList.h"
-#include "util/TextFunctions.h"
-#include "util/TextLines.h"
-#include "util/XmlEntities.h"
+#include "text/ListText.h"
+#include "files/Paths.h"
+#include "base/Stopwatch.h"
+#include "text/StringList.h"
+#include "text/TextFunctions.h"
+#include "text/TextLines.h"
+#include "catalogue/XmlEntities.h"
 
 #include <functional>
 #include <future>

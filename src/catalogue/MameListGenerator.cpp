@@ -1,7 +1,7 @@
 #include "catalogue/MameListGenerator.h"
 
-#include "util/Paths.h"
-#include "util/TextFunctions.h"
+#include "files/Paths.h"
+#include "text/TextFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/RunHidden.h"
+#include "catalogue/RunHidden.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "cli/StreamLog.h"
 #include "fileops/ArchiveLocations.h"
-#include "util/SizeText.h"
+#include "text/SizeText.h"
 
 #include <QFileInfo>
 

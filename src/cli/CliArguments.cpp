@@ -3,7 +3,7 @@
 #include "cli/CliCommandTable.h"
 #include "cli/CliError.h"
 #include "cli/CliHelp.h"
-#include "util/Paths.h"
+#include "files/Paths.h"
 
 #include <QCommandLineParser>
 

@@ -11,8 +11,8 @@
 #include "cli/StreamLog.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
-#include "util/Paths.h"
-#include "util/SizeText.h"
+#include "files/Paths.h"
+#include "text/SizeText.h"
 
 #include <cstdio>
 #include <exception>

@@ -4,8 +4,8 @@
 #include "cli/CliError.h"
 #include "cli/InterruptCancel.h"
 #include "fileops/CancelFlag.h"
-#include "util/Paths.h"
-#include "util/QuarvelError.h"
+#include "files/Paths.h"
+#include "base/QuarvelError.h"
 
 #include <QFile>
 #include <QFileInfo>

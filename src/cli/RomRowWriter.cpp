@@ -2,7 +2,7 @@
 
 #include "catalogue/MachineKind.h"
 #include "catalogue/MachineKnowledge.h"
-#include "util/SizeText.h"
+#include "text/SizeText.h"
 
 namespace quarvel {
 

@@ -1,7 +1,7 @@
 #include "fileops/ArchiveLocations.h"
 
 #include "reporting/LogSink.h"
-#include "util/Paths.h"
+#include "files/Paths.h"
 
 namespace quarvel {
 

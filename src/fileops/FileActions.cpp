@@ -1,6 +1,6 @@
 #include "fileops/FileActions.h"
 
-#include "util/Paths.h"
+#include "files/Paths.h"
 
 #include <QFile>
 #include <QRandomGenerator>

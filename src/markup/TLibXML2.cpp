@@ -1,14 +1,14 @@
 #include "markup/TLibXML2.h"
 
 #include "settings/SettingsStore.h"
-#include "util/ListText.h"
-#include "util/IntegerText.h"
-#include "util/Paths.h"
+#include "text/ListText.h"
+#include "text/IntegerText.h"
+#include "files/Paths.h"
 #include "reporting/Prompts.h"
-#include "util/QuarvelError.h"
-#include "util/StringList.h"
-#include "util/TextFunctions.h"
-#include "util/TextLines.h"
+#include "base/QuarvelError.h"
+#include "text/StringList.h"
+#include "text/TextFunctions.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "net/CurlHttpClient.h"
 
 #include "net/CurlTransfer.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <memory>
 #include <new>

@@ -1,8 +1,8 @@
 #include "net/CurlTransfer.h"
 
 #include "net/HttpAborted.h"
-#include "util/QuarvelError.h"
-#include "util/TextFunctions.h"
+#include "base/QuarvelError.h"
+#include "text/TextFunctions.h"
 
 #include <charconv>
 #include <new>

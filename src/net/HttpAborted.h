@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 namespace quarvel {
 

@@ -2,13 +2,13 @@
 
 #include "romfolder/ArchiveNameIndex.h"
 #include "reporting/EventPump.h"
-#include "util/FileFinder.h"
-#include "util/FolderFiles.h"
+#include "romfolder/FileFinder.h"
+#include "romfolder/FolderFiles.h"
 #include "reporting/LogSink.h"
-#include "util/Paths.h"
+#include "files/Paths.h"
 #include "reporting/ProgressSink.h"
-#include "util/Stopwatch.h"
-#include "util/StringList.h"
+#include "base/Stopwatch.h"
+#include "text/StringList.h"
 
 #include <algorithm>
 #include <cstddef>

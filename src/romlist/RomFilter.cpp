@@ -2,7 +2,7 @@
 
 #include "catalogue/MachineKnowledge.h"
 
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 namespace quarvel {
 

@@ -9,10 +9,10 @@
 #include "fileops/CancelFlag.h"
 #include "markup/TLibXML2.h"
 #include "romfolder/SourceFolder.h"
-#include "util/ListText.h"
-#include "util/Paths.h"
-#include "util/RunHidden.h"
-#include "util/TextFunctions.h"
+#include "text/ListText.h"
+#include "files/Paths.h"
+#include "catalogue/RunHidden.h"
+#include "text/TextFunctions.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "romlist/RomFilterInputs.h"
 #include "session/ImportOutcome.h"
 #include "session/SessionSettings.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 #include "version/VersionCheck.h"
 
 #include <QByteArray>

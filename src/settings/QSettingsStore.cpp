@@ -1,6 +1,6 @@
 #include "settings/QSettingsStore.h"
 
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "version/VersionCheck.h"
 
 #include "net/HttpAborted.h"
-#include "util/IntegerText.h"
-#include "util/QuarvelError.h"
-#include "util/TextFunctions.h"
+#include "text/IntegerText.h"
+#include "base/QuarvelError.h"
+#include "text/TextFunctions.h"
 
 namespace quarvel {
 

@@ -2,7 +2,7 @@
 #include "settings/CategoriesSetting.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
-#include "util/SizeText.h"
+#include "text/SizeText.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <QDir>
 #include <QRegularExpression>

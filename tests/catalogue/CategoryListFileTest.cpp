@@ -4,8 +4,8 @@
 #include "CategoryFixtures.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
-#include "util/QuarvelError.h"
-#include "util/StringList.h"
+#include "base/QuarvelError.h"
+#include "text/StringList.h"
 
 #include <QFile>
 #include <QFileInfo>

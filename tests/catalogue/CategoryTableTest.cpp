@@ -2,9 +2,9 @@
 #include "catalogue/CategoryTable.h"
 #include "CategoryFixtures.h"
 #include "support/TestFiles.h"
-#include "util/QuarvelError.h"
-#include "util/StringList.h"
-#include "util/TextLines.h"
+#include "base/QuarvelError.h"
+#include "text/StringList.h"
+#include "text/TextLines.h"
 
 #include <gtest/gtest.h>
 

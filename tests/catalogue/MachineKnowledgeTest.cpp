@@ -5,8 +5,8 @@
 #include "catalogue/MachineNeeds.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
-#include "util/StringList.h"
-#include "util/TextLines.h"
+#include "text/StringList.h"
+#include "text/TextLines.h"
 
 #include <gtest/gtest.h>
 

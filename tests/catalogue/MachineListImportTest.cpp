@@ -7,10 +7,10 @@
 #include "support/TestFiles.h"
 #include "reporting/EventPump.h"
 #include "reporting/ProgressSink.h"
-#include "util/ListText.h"
-#include "util/QuarvelError.h"
-#include "util/StringList.h"
-#include "util/TextLines.h"
+#include "text/ListText.h"
+#include "base/QuarvelError.h"
+#include "text/StringList.h"
+#include "text/TextLines.h"
 
 #include <QTemporaryDir>
 

@@ -7,7 +7,7 @@
 #include "romfolder/SourceFolder.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "markup/TLibXML2.h"
 
 #include "support/TestFiles.h"
-#include "util/QuarvelError.h"
-#include "util/StringList.h"
-#include "util/TextLines.h"
+#include "base/QuarvelError.h"
+#include "text/StringList.h"
+#include "text/TextLines.h"
 
 #include <QDir>
 #include <QFile>

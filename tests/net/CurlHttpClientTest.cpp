@@ -4,7 +4,7 @@
 #include "support/HttpReplies.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

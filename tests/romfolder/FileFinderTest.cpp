@@ -2,9 +2,9 @@
 #include "FolderFixtures.h"
 #include "reporting/EventPump.h"
 #include "support/TestFiles.h"
-#include "util/FileFinder.h"
-#include "util/FolderFiles.h"
-#include "util/StringList.h"
+#include "romfolder/FileFinder.h"
+#include "romfolder/FolderFiles.h"
+#include "text/StringList.h"
 
 #include <QTemporaryDir>
 

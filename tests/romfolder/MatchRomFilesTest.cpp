@@ -4,7 +4,7 @@
 #include "romfolder/ArchiveNameIndex.h"
 #include "romfolder/SourceFolder.h"
 #include "support/TestFiles.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <QFile>
 #include <QRegularExpression>

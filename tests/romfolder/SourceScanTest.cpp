@@ -4,7 +4,7 @@
 #include "romfolder/SourceFolder.h"
 #include "romfolder/SourceType.h"
 #include "support/TestFiles.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "catalogue/MachineKnowledge.h"
 #include "romlist/RomFilter.h"
 #include "support/QtPrinters.h"
-#include "util/StringList.h"
+#include "text/StringList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "settings/CategoriesSetting.h"
 #include "settings/QSettingsStore.h"
 #include "support/QtPrinters.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <QDir>
 #include <QSettings>

@@ -3,7 +3,7 @@
 #include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <QDir>
 #include <QFile>

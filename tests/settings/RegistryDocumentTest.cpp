@@ -2,7 +2,7 @@
 #include "settings/FifoWatchdog.h"
 #include "settings/QSettingsStore.h"
 #include "support/ScriptedPrompts.h"
-#include "util/QuarvelError.h"
+#include "base/QuarvelError.h"
 
 #include <QFile>
 #include <QSettings>
