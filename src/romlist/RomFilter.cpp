@@ -4,13 +4,22 @@
 
 #include "text/StringList.h"
 
+#include <algorithm>
+
 namespace quarvel {
 
 void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowledge, const StringList& categoryNames,
                          const RomFilterInputs& inputs, RowIndexes& rows)
 {
-    index_.Sync(romList, categoryNames.Lines());
     const std::string needle = RomSearchIndex::FoldedNeedle(inputs.Text);
+    // Without a text or a hidden category the index has nothing to answer: a list that is only
+    // shown whole (the command line's size and list, the first view of the window) never pays
+    // for building it.
+    const bool everyCategory =
+        inputs.ShowUncategorised
+        && std::all_of(inputs.ShownCategories.begin(), inputs.ShownCategories.end(), [](bool shown) { return shown; });
+    if (!needle.empty() || !everyCategory)
+        index_.Sync(romList, categoryNames.Lines());
 
     // The search runs ahead of the rows: it names the next row holding the text, and the rows
     // before it need no look at their fields.
@@ -20,7 +29,7 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
         if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) ||
-            !PassesCategory(row, inputs) || !PassesKind(row, knowledge, inputs.Kind) ||
+            (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.Kind) ||
             (!inputs.OnlyRows.empty() && (row >= inputs.OnlyRows.size() || !inputs.OnlyRows[row])))
             continue;
         if (!needle.empty()) {
