@@ -2,7 +2,7 @@
 # include root, src/, as the folder layout has every area directly under it; this check is what
 # keeps the core free of the window, the widgets free of both, and the command line free of
 # the window. Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
-set(core_areas util markup catalogue romfolder romlist fileops net version settings session reporting)
+set(core_areas util markup catalogue romfolder archives romlist fileops net version settings session reporting)
 string(JOIN "|" core_pattern ${core_areas})
 
 function(forbid_includes area forbidden_pattern)

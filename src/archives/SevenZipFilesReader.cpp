@@ -1,0 +1,137 @@
+#include "archives/SevenZipFilesReader.h"
+
+#include "archives/ArchiveLimits.h"
+#include "archives/SevenZipCursor.h"
+#include "util/QuarvelError.h"
+
+#include <algorithm>
+
+namespace quarvel {
+
+namespace {
+
+// Each name takes at least its two-byte terminator.
+constexpr quint64 MinNameBytes = 2;
+
+struct FileProperties {
+    std::vector<bool> EmptyStream;
+    // These two count only the files of empty streams.
+    std::vector<bool> EmptyFile;
+    std::vector<bool> Anti;
+    std::vector<QString> Names;
+    bool Named = false;
+};
+
+bool Flag(const std::vector<bool>& flags, quint64 index)
+{
+    return index < flags.size() && flags[index];
+}
+
+quint64 CountSet(const std::vector<bool>& flags)
+{
+    return quint64(std::count(flags.begin(), flags.end(), true));
+}
+
+QString ReadName(SevenZipCursor& names)
+{
+    QString name;
+    for (;;) {
+        const QByteArrayView unit = names.Bytes(2);
+        const char16_t code = char16_t(quint8(unit[0]) | quint8(unit[1]) << 8);
+        if (code == 0)
+            return name;
+        if (quint64(name.size()) >= archivelimits::MaxNameLength)
+            throw QuarvelError(
+                QStringLiteral("an entry's name is longer than %1 characters").arg(archivelimits::MaxNameLength));
+        name.append(QChar(code));
+    }
+}
+
+std::vector<QString> ReadNames(QByteArrayView data, quint64 files)
+{
+    SevenZipCursor names(data);
+    if (names.Byte() != 0)
+        throw QuarvelError(QStringLiteral("the 7z header keeps part of itself outside it"));
+    std::vector<QString> read;
+    read.reserve(files);
+    for (quint64 i = 0; i < files; ++i)
+        read.push_back(ReadName(names));
+    return read;
+}
+
+FileProperties ReadProperties(SevenZipCursor& cursor, quint64 files)
+{
+    FileProperties properties;
+    for (;;) {
+        const SevenZipId id = cursor.Id();
+        if (id == SevenZipId::End)
+            return properties;
+        const QByteArrayView data = cursor.Bytes(cursor.Number());
+        SevenZipCursor property(data);
+        const quint64 emptyStreams = CountSet(properties.EmptyStream);
+        switch (id) {
+        case SevenZipId::EmptyStream:
+            properties.EmptyStream = property.Bits(files);
+            break;
+        case SevenZipId::EmptyFile:
+            properties.EmptyFile = property.Bits(emptyStreams);
+            break;
+        case SevenZipId::Anti:
+            properties.Anti = property.Bits(emptyStreams);
+            break;
+        case SevenZipId::Name:
+            properties.Names = ReadNames(data, files);
+            properties.Named = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+ArchiveEntry EntryOf(QString name, const SevenZipSubstream& data)
+{
+    ArchiveEntry entry;
+    entry.Name = std::move(name);
+    entry.Size = data.Size;
+    entry.Crc = data.Crc;
+    return entry;
+}
+
+} // namespace
+
+std::vector<ArchiveEntry> SevenZipFilesReader::Read(SevenZipCursor& cursor, const SevenZipStreams& streams)
+{
+    const quint64 files = cursor.Count(MinNameBytes);
+    if (files > archivelimits::MaxEntries)
+        throw QuarvelError(QStringLiteral("the archive lists more than %1 entries").arg(archivelimits::MaxEntries));
+    FileProperties properties = ReadProperties(cursor, files);
+    if (!properties.Named)
+        throw QuarvelError(QStringLiteral("the 7z header does not name its files"));
+
+    const QString mismatch = QStringLiteral("the 7z header's files do not match its streams");
+    std::vector<ArchiveEntry> entries;
+    entries.reserve(files);
+    std::size_t substream = 0;
+    quint64 emptyStream = 0;
+    for (quint64 i = 0; i < files; ++i) {
+        if (!Flag(properties.EmptyStream, i)) {
+            if (substream >= streams.Substreams.size())
+                throw QuarvelError(mismatch);
+            entries.push_back(EntryOf(std::move(properties.Names[i]), streams.Substreams[substream++]));
+            continue;
+        }
+        const bool anti = Flag(properties.Anti, emptyStream);
+        const bool folder = !Flag(properties.EmptyFile, emptyStream);
+        ++emptyStream;
+        if (anti)
+            continue;
+        entries.push_back(EntryOf(std::move(properties.Names[i]), {}));
+        entries.back().IsFolder = folder;
+    }
+    if (substream != streams.Substreams.size())
+        throw QuarvelError(mismatch);
+    return entries;
+}
+
+} // namespace quarvel
