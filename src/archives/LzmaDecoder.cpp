@@ -2,8 +2,6 @@
 
 #include "util/QuarvelError.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 
 #include <lzma.h>
@@ -24,10 +22,17 @@ constexpr unsigned Lzma2LargestDictionaryBits = 40;
     throw QuarvelError(QStringLiteral("the 7z header does not decompress"));
 }
 
-// A dictionary larger than the output is never used: no match can reach further back.
-uint32_t DictionarySize(quint64 declared, quint64 unpackSize)
+// Only the output bounds how far back a match can reach, so the dictionary is sized from it, never
+// from the properties. Its floor lets a thread's decoder keep one dictionary from header to header:
+// liblzma allocates a new one whenever the size changes.
+constexpr quint64 DictionaryFloor = quint64(1) << 20;
+
+uint32_t DictionarySize(quint64 unpackSize)
 {
-    return uint32_t(std::max<quint64>(std::min(declared, unpackSize), LZMA_DICT_SIZE_MIN));
+    quint64 size = DictionaryFloor;
+    while (size < unpackSize)
+        size *= 2;
+    return uint32_t(size);
 }
 
 lzma_options_lzma LzmaOptions(QByteArrayView properties, quint64 unpackSize)
@@ -42,7 +47,7 @@ lzma_options_lzma LzmaOptions(QByteArrayView properties, quint64 unpackSize)
     states /= 9;
     options.lp = states % 5;
     options.pb = states / 5;
-    options.dict_size = DictionarySize(qFromLittleEndian<quint32>(properties.data() + 1), unpackSize);
+    options.dict_size = DictionarySize(unpackSize);
     return options;
 }
 
@@ -53,16 +58,22 @@ lzma_options_lzma Lzma2Options(QByteArrayView properties, quint64 unpackSize)
     const unsigned bits = static_cast<unsigned char>(properties[0]);
     if (bits > Lzma2LargestDictionaryBits)
         RefuseStream();
-    const quint64 declared =
-        bits == Lzma2LargestDictionaryBits ? 0xFFFFFFFFu : quint64(2 | (bits & 1)) << (bits / 2 + 11);
     lzma_options_lzma options{};
-    options.dict_size = DictionarySize(declared, unpackSize);
+    options.dict_size = DictionarySize(unpackSize);
     return options;
 }
 
+// One per thread, kept from header to header: liblzma then reuses its state and dictionary instead
+// of allocating and clearing them for every archive, which cost more than reading the archive.
 class RawDecoder {
 public:
-    RawDecoder(LzmaDecoder::Method method, lzma_options_lzma& options)
+    RawDecoder() = default;
+    ~RawDecoder() { lzma_end(&stream_); }
+    RawDecoder(const RawDecoder&) = delete;
+    RawDecoder& operator=(const RawDecoder&) = delete;
+
+    QByteArray Decode(LzmaDecoder::Method method, lzma_options_lzma& options, QByteArrayView packed,
+                      quint64 unpackSize)
     {
         const lzma_filter filters[] = {
             {method == LzmaDecoder::Method::Lzma ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA2, &options},
@@ -70,13 +81,6 @@ public:
         };
         if (lzma_raw_decoder(&stream_, filters) != LZMA_OK)
             RefuseStream();
-    }
-    ~RawDecoder() { lzma_end(&stream_); }
-    RawDecoder(const RawDecoder&) = delete;
-    RawDecoder& operator=(const RawDecoder&) = delete;
-
-    QByteArray Decode(QByteArrayView packed, quint64 unpackSize)
-    {
         stream_.next_in = reinterpret_cast<const uint8_t*>(packed.data());
         stream_.avail_in = size_t(packed.size());
         QByteArray output;
@@ -87,7 +91,7 @@ public:
             output.resize(qsizetype(capacity));
             stream_.next_out = reinterpret_cast<uint8_t*>(output.data()) + produced;
             stream_.avail_out = size_t(capacity - produced);
-            result = lzma_code(&stream_, LZMA_FINISH);
+            result = lzma_code(&stream_, LZMA_RUN);
             produced = capacity - stream_.avail_out;
         }
         if (produced != unpackSize)
@@ -105,8 +109,8 @@ QByteArray LzmaDecoder::Decode(Method method, QByteArrayView properties, QByteAr
 {
     lzma_options_lzma options =
         method == Method::Lzma ? LzmaOptions(properties, unpackSize) : Lzma2Options(properties, unpackSize);
-    RawDecoder decoder(method, options);
-    return decoder.Decode(packed, unpackSize);
+    thread_local RawDecoder decoder;
+    return decoder.Decode(method, options, packed, unpackSize);
 }
 
 } // namespace quarvel

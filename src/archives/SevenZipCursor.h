@@ -34,6 +34,7 @@ public:
     std::vector<std::optional<quint32>> Digests(quint64 count);
 
     quint64 Remaining() const { return bytes_.Remaining(); }
+    QByteArrayView Rest() const { return bytes_.Rest(); }
 
     [[noreturn]] static void Damaged();
     static QString CutShort();

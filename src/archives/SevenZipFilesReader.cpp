@@ -32,19 +32,27 @@ quint64 CountSet(const std::vector<bool>& flags)
     return quint64(std::count(flags.begin(), flags.end(), true));
 }
 
+// The name's UTF-16 units up to its two-byte terminator, counted first so the text is made in one go.
 QString ReadName(SevenZipCursor& names)
 {
-    QString name;
-    for (;;) {
-        const QByteArrayView unit = names.Bytes(2);
-        const char16_t code = char16_t(quint8(unit[0]) | quint8(unit[1]) << 8);
-        if (code == 0)
-            return name;
-        if (quint64(name.size()) >= archivelimits::MaxNameLength)
+    const QByteArrayView rest = names.Rest();
+    const auto* bytes = reinterpret_cast<const uchar*>(rest.data());
+    qsizetype units = 0;
+    for (;; ++units) {
+        if (2 * units + 1 >= rest.size())
+            throw QuarvelError(SevenZipCursor::CutShort());
+        if (bytes[2 * units] == 0 && bytes[2 * units + 1] == 0)
+            break;
+        if (quint64(units) >= archivelimits::MaxNameLength)
             throw QuarvelError(
                 QStringLiteral("an entry's name is longer than %1 characters").arg(archivelimits::MaxNameLength));
-        name.append(QChar(code));
     }
+    QString name(units, Qt::Uninitialized);
+    QChar* out = name.data();
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = QChar(char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
+    names.Skip(quint64(2 * units + 2));
+    return name;
 }
 
 std::vector<QString> ReadNames(QByteArrayView data, quint64 files)
