@@ -20,9 +20,7 @@ public:
 
     // The bytes not read yet, to look at before taking them.
     QByteArrayView Rest() const { return bytes_.sliced(at_); }
-    quint64 Position() const { return quint64(at_); }
     quint64 Remaining() const { return quint64(bytes_.size() - at_); }
-    bool AtEnd() const { return at_ == bytes_.size(); }
 
 private:
     const unsigned char* Take(quint64 count);

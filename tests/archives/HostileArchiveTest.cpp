@@ -23,14 +23,17 @@ using test::PrintTo;
 
 constexpr qsizetype ZipEndRecordBytes = 22;
 
-// A real archive of a few files, made once by the 7z command.
-QByteArray RealArchive(const QString& name, const QStringList& switches)
+// A real archive of a few files, made once by the 7z command; a large one is read by ranges from
+// a file, a small one whole.
+QByteArray RealArchive(const QString& name, const QStringList& switches, qsizetype largeFileBytes = 0)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("tree"));
     test::WriteFile(folder + QStringLiteral("/a.txt"), "hello");
     test::WriteFile(folder + QStringLiteral("/sub/b.txt"), "world, world");
     test::WriteFile(folder + QStringLiteral("/empty.bin"), "");
+    if (largeFileBytes > 0)
+        test::WriteFile(folder + QStringLiteral("/large.bin"), QByteArray(largeFileBytes, 'x'));
     const QString archive = dir.filePath(name);
     test::SevenZipCommand::AddFolder(archive, folder, switches);
     return test::ReadFile(archive);
@@ -46,6 +49,22 @@ const QByteArray& Zip()
 const QByteArray& SevenZip()
 {
     static const QByteArray sevenZip = RealArchive(QStringLiteral("t.7z"), {QStringLiteral("-t7z")});
+    return sevenZip;
+}
+
+constexpr qsizetype LargeFileBytes = 200 * 1024;
+
+const QByteArray& LargeZip()
+{
+    static const QByteArray zip = RealArchive(QStringLiteral("t.zip"), {QStringLiteral("-tzip"), QStringLiteral("-mx0")},
+                                              LargeFileBytes);
+    return zip;
+}
+
+const QByteArray& LargeSevenZip()
+{
+    static const QByteArray sevenZip =
+        RealArchive(QStringLiteral("t.7z"), {QStringLiteral("-t7z"), QStringLiteral("-mx0")}, LargeFileBytes);
     return sevenZip;
 }
 
@@ -175,6 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "the central directory is damaged"},
         HostileCase{"SpansDisks", [] { return WithEndRecordField(4, 1, 2); }, "t.zip",
                     "the archive spans several disks"},
+        HostileCase{"LargeCutByOneByte", [] { return LargeZip().chopped(1); }, "t.zip", NotZip},
+        HostileCase{"LargeWithItsDirectoryOffsetWrong",
+                    [] {
+                        QByteArray zip = LargeZip();
+                        test::SetLittleEndian(zip, ZipEndRecord(zip) + 16, 0, 4);
+                        return zip;
+                    },
+                    "t.zip", "the central directory is damaged"},
         HostileCase{"SizeInZip64WithoutItsField", [] { return WithFirstEntryField(24, 0xFFFFFFFF, 4); }, "t.zip",
                     "the zip64 sizes of an entry are missing"}),
     test::CaseName());
@@ -190,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"CutAfterTheStartHeader", [] { return SevenZip().left(32); }, "t.7z", SevenZipPastEnd},
         HostileCase{"CutInHalf", [] { return SevenZip().left(SevenZip().size() / 2); }, "t.7z", SevenZipPastEnd},
         HostileCase{"CutByOneByte", [] { return SevenZip().chopped(1); }, "t.7z", SevenZipPastEnd},
+        HostileCase{"LargeCutByOneByte", [] { return LargeSevenZip().chopped(1); }, "t.7z", SevenZipPastEnd},
+        HostileCase{"LargeWithItsHeaderDamaged", [] { return WithByteFlipped(LargeSevenZip(), LargeSevenZip().size() - 3); },
+                    "t.7z", "the 7z header's CRC does not match"},
         HostileCase{"UnknownVersion", [] { return WithByteFlipped(SevenZip(), 6); }, "t.7z",
                     "unsupported 7z version 1.4"},
         HostileCase{"WrongStartHeaderCrc", [] { return WithByteFlipped(SevenZip(), 8); }, "t.7z",
