@@ -24,7 +24,7 @@ namespace {
 #define CHECK(condition)                                                                                               \
     do {                                                                                                               \
         if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                             \
+            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                               \
             std::abort();                                                                                              \
         }                                                                                                              \
     } while (false)
@@ -75,8 +75,8 @@ std::optional<std::string> ModelDecode(const std::string& bytes)
         const std::optional<std::string> rest = ValidUtf8(bytes.substr(3));
         return rest ? std::optional(LinesText(*rest)) : std::nullopt;
     }
-    for (const auto& [mark, encoding] : {std::pair("\xFF\xFE", QStringConverter::Utf16LE),
-                                         std::pair("\xFE\xFF", QStringConverter::Utf16BE)}) {
+    for (const auto& [mark, encoding] :
+         {std::pair("\xFF\xFE", QStringConverter::Utf16LE), std::pair("\xFE\xFF", QStringConverter::Utf16BE)}) {
         if (!StartsWith(bytes, mark))
             continue;
         QStringDecoder utf16(encoding);

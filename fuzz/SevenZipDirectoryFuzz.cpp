@@ -39,8 +39,9 @@ QByteArray WithCrcsRight(QByteArrayView archive)
     const quint64 size = qFromLittleEndian<quint64>(bytes + 20);
     const auto room = quint64(fixed.size() - SignatureHeaderBytes);
     if (offset <= room && size <= room - offset)
-        qToLittleEndian(quarvel::Crc32(QByteArrayView(fixed).sliced(SignatureHeaderBytes + qsizetype(offset), qsizetype(size))),
-                        bytes + 28);
+        qToLittleEndian(
+            quarvel::Crc32(QByteArrayView(fixed).sliced(SignatureHeaderBytes + qsizetype(offset), qsizetype(size))),
+            bytes + 28);
     qToLittleEndian(quarvel::Crc32(QByteArrayView(fixed).sliced(12, 20)), bytes + 8);
     return fixed;
 }

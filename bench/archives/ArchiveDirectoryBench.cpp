@@ -72,8 +72,8 @@ bool Make7zArchive(const QString& program, const QString& files, const QString& 
 {
     QProcess process;
     process.setWorkingDirectory(files);
-    process.start(program, {QStringLiteral("a"), QStringLiteral("-bd"), zip ? QStringLiteral("-tzip") : QStringLiteral("-t7z"),
-                            path, QStringLiteral(".")});
+    process.start(program, {QStringLiteral("a"), QStringLiteral("-bd"),
+                            zip ? QStringLiteral("-tzip") : QStringLiteral("-t7z"), path, QStringLiteral(".")});
     return process.waitForFinished(-1) && process.exitCode() == 0;
 }
 
@@ -161,7 +161,8 @@ int main(int argc, char** argv)
     const Options options(QCoreApplication::arguments(), Usage);
     if (options.AnswerHelp())
         return 0;
-    const int count = std::max(2, options.Value(QStringLiteral("--archives"), QString::number(DefaultArchives)).toInt());
+    const int count =
+        std::max(2, options.Value(QStringLiteral("--archives"), QString::number(DefaultArchives)).toInt());
     const QString program = SevenZipProgram();
     QTemporaryDir dir;
     if (program.isEmpty() || !dir.isValid()) {
@@ -185,10 +186,9 @@ int main(int argc, char** argv)
     const Totals sevenZipTotals = Count(sevenZips, readSevenZip);
 
     const int runs = options.Runs(7);
-    const auto samples = RunInRounds(runs, {Timed([&] { ReadTails(zips); }),
-                                            Timed([&] { ReadDirectories(zips, readZip); }),
-                                            Timed([&] { ReadTails(sevenZips); }),
-                                            Timed([&] { ReadDirectories(sevenZips, readSevenZip); })});
+    const auto samples = RunInRounds(
+        runs, {Timed([&] { ReadTails(zips); }), Timed([&] { ReadDirectories(zips, readZip); }),
+               Timed([&] { ReadTails(sevenZips); }), Timed([&] { ReadDirectories(sevenZips, readSevenZip); })});
     const Samples floor = samples[0] + samples[2];
     const Samples directories = samples[1] + samples[3];
 

@@ -64,7 +64,9 @@ lzma_options_lzma Lzma2Options(QByteArrayView properties, quint64 unpackSize)
 }
 
 // One per thread, kept from header to header: liblzma then reuses its state and dictionary instead
-// of allocating and clearing them for every archive, which cost more than reading the archive.
+// of allocating and clearing them for every archive, which cost more than reading the archive. A
+// dictionary above the floor serves one unusually large header and is let go right after it, so a
+// hostile header cannot leave the thread holding tens of megabytes.
 class RawDecoder {
 public:
     RawDecoder() = default;
@@ -72,8 +74,32 @@ public:
     RawDecoder(const RawDecoder&) = delete;
     RawDecoder& operator=(const RawDecoder&) = delete;
 
-    QByteArray Decode(LzmaDecoder::Method method, lzma_options_lzma& options, QByteArrayView packed,
-                      quint64 unpackSize)
+    QByteArray Decode(LzmaDecoder::Method method, lzma_options_lzma& options, QByteArrayView packed, quint64 unpackSize)
+    {
+        const LargeDictionaryRelease release{*this, options.dict_size > DictionaryFloor};
+        return DecodeKept(method, options, packed, unpackSize);
+    }
+
+private:
+    struct LargeDictionaryRelease {
+        RawDecoder& decoder;
+        bool large;
+
+        ~LargeDictionaryRelease()
+        {
+            if (large)
+                decoder.Release();
+        }
+    };
+
+    void Release()
+    {
+        lzma_end(&stream_);
+        stream_ = LZMA_STREAM_INIT;
+    }
+
+    QByteArray DecodeKept(LzmaDecoder::Method method, lzma_options_lzma& options, QByteArrayView packed,
+                          quint64 unpackSize)
     {
         const lzma_filter filters[] = {
             {method == LzmaDecoder::Method::Lzma ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA2, &options},
@@ -99,7 +125,6 @@ public:
         return output;
     }
 
-private:
     lzma_stream stream_ = LZMA_STREAM_INIT;
 };
 

@@ -71,7 +71,8 @@ NextHeader ReadSignatureHeader(ArchiveSource& source)
     next.Offset = cursor.U64();
     next.Size = cursor.U64();
     next.Crc = cursor.U32();
-    RefuseCrc(Crc32(QByteArrayView(bytes).sliced(StartHeaderOffset)) == startHeaderCrc, QStringLiteral("7z start header"));
+    RefuseCrc(Crc32(QByteArrayView(bytes).sliced(StartHeaderOffset)) == startHeaderCrc,
+              QStringLiteral("7z start header"));
     return next;
 }
 

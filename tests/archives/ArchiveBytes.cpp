@@ -109,9 +109,9 @@ QByteArray RawLzma2(const QByteArray& bytes)
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     QByteArray packed(bytes.size() + bytes.size() / 2 + 1024, Qt::Uninitialized);
     size_t written = 0;
-    const lzma_ret result = lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                                   size_t(bytes.size()), reinterpret_cast<uint8_t*>(packed.data()),
-                                                   &written, size_t(packed.size()));
+    const lzma_ret result = lzma_raw_buffer_encode(
+        filters, nullptr, reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
+        reinterpret_cast<uint8_t*>(packed.data()), &written, size_t(packed.size()));
     EXPECT_EQ(result, LZMA_OK);
     packed.resize(qsizetype(written));
     return packed;

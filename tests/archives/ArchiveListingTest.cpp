@@ -59,7 +59,8 @@ Tree ManyFiles()
 {
     Tree tree;
     for (int i = 0; i < 500; ++i)
-        tree.push_back({QStringLiteral("f%1.bin").arg(i, 3, 10, QChar(u'0')), NoiseBytes(i % 7 == 0 ? 0 : i * 3, quint32(i))});
+        tree.push_back(
+            {QStringLiteral("f%1.bin").arg(i, 3, 10, QChar(u'0')), NoiseBytes(i % 7 == 0 ? 0 : i * 3, quint32(i))});
     return tree;
 }
 
@@ -68,8 +69,8 @@ Tree ManyLongNames()
 {
     Tree tree;
     for (int i = 0; i < 1500; ++i)
-        tree.push_back({QStringLiteral("a-folder-with-a-long-name/a-file-with-a-long-name-%1.rom").arg(i),
-                        QByteArray::number(i)});
+        tree.push_back(
+            {QStringLiteral("a-folder-with-a-long-name/a-file-with-a-long-name-%1.rom").arg(i), QByteArray::number(i)});
     return tree;
 }
 

@@ -56,8 +56,8 @@ constexpr qsizetype LargeFileBytes = 200 * 1024;
 
 const QByteArray& LargeZip()
 {
-    static const QByteArray zip = RealArchive(QStringLiteral("t.zip"), {QStringLiteral("-tzip"), QStringLiteral("-mx0")},
-                                              LargeFileBytes);
+    static const QByteArray zip =
+        RealArchive(QStringLiteral("t.zip"), {QStringLiteral("-tzip"), QStringLiteral("-mx0")}, LargeFileBytes);
     return zip;
 }
 
@@ -124,13 +124,15 @@ QByteArray PackedHeaderCoder(QByteArrayView methodId, QByteArrayView properties,
 {
     const QByteArray packed = test::SevenZipPackedStreamsOf(SevenZip());
     return test::WithSevenZipHeader(
-        SevenZip(), test::SevenZipEncodedHeader(methodId, properties, 0, quint64(packed.size()), unpackSize, std::nullopt));
+        SevenZip(),
+        test::SevenZipEncodedHeader(methodId, properties, 0, quint64(packed.size()), unpackSize, std::nullopt));
 }
 
 QByteArray PackedHeaderPastTheEnd()
 {
-    return test::WithSevenZipHeader(SevenZip(), test::SevenZipEncodedHeader(QByteArrayView("\x21"), QByteArrayView("\x10"),
-                                                                            1 << 20, 100, 100, std::nullopt));
+    return test::WithSevenZipHeader(
+        SevenZip(),
+        test::SevenZipEncodedHeader(QByteArrayView("\x21"), QByteArrayView("\x10"), 1 << 20, 100, 100, std::nullopt));
 }
 
 // A plain header written byte by byte behind no packed streams.
@@ -185,9 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "the central directory lies past the end of the archive"},
         HostileCase{"DirectoryOverItsLimit", [] { return WithEndRecordField(12, 0x7FFFFFFF, 4); }, "t.zip",
                     "the central directory is larger than 64 MiB"},
-        HostileCase{"DirectoryShorterThanItsEntries",
-                    [] { return WithEndRecordField(12, test::LittleEndianAt(Zip(), ZipEndRecord(Zip()) + 12, 4) - 1, 4); },
-                    "t.zip", ZipCutShort},
+        HostileCase{
+            "DirectoryShorterThanItsEntries",
+            [] { return WithEndRecordField(12, test::LittleEndianAt(Zip(), ZipEndRecord(Zip()) + 12, 4) - 1, 4); },
+            "t.zip", ZipCutShort},
         HostileCase{"NameLengthPastTheEnd", [] { return WithFirstEntryField(28, 0xFFFF, 2); }, "t.zip", ZipCutShort},
         HostileCase{"ExtraLengthPastTheEnd", [] { return WithFirstEntryField(30, 0xFFFF, 2); }, "t.zip", ZipCutShort},
         HostileCase{"WrongEntrySignature", [] { return WithFirstEntryField(0, 0x02014B51, 4); }, "t.zip",
@@ -218,8 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"CutInHalf", [] { return SevenZip().left(SevenZip().size() / 2); }, "t.7z", SevenZipPastEnd},
         HostileCase{"CutByOneByte", [] { return SevenZip().chopped(1); }, "t.7z", SevenZipPastEnd},
         HostileCase{"LargeCutByOneByte", [] { return LargeSevenZip().chopped(1); }, "t.7z", SevenZipPastEnd},
-        HostileCase{"LargeWithItsHeaderDamaged", [] { return WithByteFlipped(LargeSevenZip(), LargeSevenZip().size() - 3); },
-                    "t.7z", "the 7z header's CRC does not match"},
+        HostileCase{"LargeWithItsHeaderDamaged",
+                    [] { return WithByteFlipped(LargeSevenZip(), LargeSevenZip().size() - 3); }, "t.7z",
+                    "the 7z header's CRC does not match"},
         HostileCase{"UnknownVersion", [] { return WithByteFlipped(SevenZip(), 6); }, "t.7z",
                     "unsupported 7z version 1.4"},
         HostileCase{"WrongStartHeaderCrc", [] { return WithByteFlipped(SevenZip(), 8); }, "t.7z",
@@ -240,17 +244,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "unsupported header coder 06F10701"},
         HostileCase{"HeaderDeflated", [] { return PackedHeaderCoder(QByteArrayView("\x04\x01\x08"), {}); }, "t.7z",
                     "unsupported header coder 040108"},
-        HostileCase{"HeaderNotLzma",
-                    [] { return PackedHeaderCoder(QByteArrayView("\x03\x01\x01"), QByteArrayView("\x5D\x00\x00\x10\x00", 5)); },
-                    "t.7z", "the 7z header does not decompress"},
+        HostileCase{
+            "HeaderNotLzma",
+            [] { return PackedHeaderCoder(QByteArrayView("\x03\x01\x01"), QByteArrayView("\x5D\x00\x00\x10\x00", 5)); },
+            "t.7z", "the 7z header does not decompress"},
         HostileCase{"DecodedHeaderOverItsLimit",
                     [] { return PackedHeaderCoder(QByteArrayView("\x21"), QByteArrayView("\x10"), 65 << 20); }, "t.7z",
                     "the decoded 7z header is larger than 64 MiB"},
         HostileCase{"FileCountLargerThanTheHeader", [] { return PlainHeader(QByteArray("\x01\x05\x64\x00\x00", 5)); },
                     "t.7z", "the 7z header counts more items than it holds"},
-        HostileCase{"NameWithoutItsEnd",
-                    [] { return PlainHeader(QByteArray("\x01\x05\x01\x0E\x01\x80\x11\x05\x00n\x00m\x00\x00\x00", 14)); },
-                    "t.7z", "the 7z header is cut short"},
+        HostileCase{
+            "NameWithoutItsEnd",
+            [] { return PlainHeader(QByteArray("\x01\x05\x01\x0E\x01\x80\x11\x05\x00n\x00m\x00\x00\x00", 14)); },
+            "t.7z", "the 7z header is cut short"},
         HostileCase{"FilesWithoutNames", [] { return PlainHeader(QByteArray("\x01\x05\x01\x00\x00", 5)); }, "t.7z",
                     "the 7z header does not name its files"},
         HostileCase{"FileWithDataButNoStreams",

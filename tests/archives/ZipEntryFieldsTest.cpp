@@ -171,9 +171,10 @@ TEST(Zip64Archive, ListsAs7zDoes)
 
     const ArchiveDirectory directory = ZipDirectoryReader::ReadFile(path);
     ASSERT_FALSE(directory.IsRefused()) << directory.RefusalReason().toStdString();
-    EXPECT_EQ(directory.Entries(), (std::vector<ArchiveEntry>{Expected("both.rom", 11, 11, "zip64 sizes"),
-                                                              Expected("packed-only.rom", 20, 20, "only the packed size"),
-                                                              Expected("folder/", 0, 0, "")}));
+    EXPECT_EQ(directory.Entries(),
+              (std::vector<ArchiveEntry>{Expected("both.rom", 11, 11, "zip64 sizes"),
+                                         Expected("packed-only.rom", 20, 20, "only the packed size"),
+                                         Expected("folder/", 0, 0, "")}));
     std::vector<ArchiveEntry> listed = test::SevenZipCommand::List(path);
     ASSERT_EQ(listed.size(), 3u);
     listed[2].Name += u'/';
@@ -219,9 +220,10 @@ constexpr qsizetype Zip64RecordFromEnd = LocatorFromEnd + 56;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Zip64DamageCases,
     ::testing::Values(
-        Zip64DamageCase{"RecordAfterItsLocator",
-                        [](QByteArray& zip) { test::SetLittleEndian(zip, zip.size() - LocatorFromEnd + 8, zip.size(), 8); },
-                        "the zip64 end of central directory record is damaged"},
+        Zip64DamageCase{
+            "RecordAfterItsLocator",
+            [](QByteArray& zip) { test::SetLittleEndian(zip, zip.size() - LocatorFromEnd + 8, zip.size(), 8); },
+            "the zip64 end of central directory record is damaged"},
         Zip64DamageCase{"RecordWithoutItsSignature",
                         [](QByteArray& zip) { zip[zip.size() - Zip64RecordFromEnd] = 'X'; },
                         "the zip64 end of central directory record is damaged"},
