@@ -10,7 +10,7 @@
 namespace quarvel {
 
 // What reading an archive's directory gives: its entries in stored order, or a refusal with one
-// reason in the system's words. An archive is refused whole rather than listed in part.
+// reason in the system's words. An archive is refused whole rather than half listed.
 class ArchiveDirectory {
 public:
     static ArchiveDirectory Listing(std::vector<ArchiveEntry> entries);

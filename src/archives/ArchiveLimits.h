@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace quarvel::archivelimits {
@@ -9,6 +10,11 @@ namespace quarvel::archivelimits {
 
 // Entries of one archive.
 inline constexpr quint64 MaxEntries = 1'000'000;
+
+inline QString TooManyEntries()
+{
+    return QStringLiteral("the archive lists more than %1 entries").arg(MaxEntries);
+}
 // A zip central directory, a 7z header as stored (packed or not) and a 7z header once decoded.
 inline constexpr quint64 MaxDirectoryBytes = quint64(64) << 20;
 inline constexpr int MaxDirectoryMiB = int(MaxDirectoryBytes >> 20);

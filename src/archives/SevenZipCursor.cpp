@@ -14,9 +14,19 @@ QString SevenZipCursor::CutShort()
     return QStringLiteral("the 7z header is cut short");
 }
 
+QString SevenZipCursor::DamagedReason()
+{
+    return QStringLiteral("the 7z header is damaged");
+}
+
 void SevenZipCursor::Damaged()
 {
-    throw QuarvelError(QStringLiteral("the 7z header is damaged"));
+    throw QuarvelError(DamagedReason());
+}
+
+void SevenZipCursor::RefuseDataOutside()
+{
+    throw QuarvelError(QStringLiteral("the 7z header refers to data outside it"));
 }
 
 quint8 SevenZipCursor::Byte()

@@ -37,6 +37,9 @@ public:
     QByteArrayView Rest() const { return bytes_.Rest(); }
 
     [[noreturn]] static void Damaged();
+    static QString DamagedReason();
+    // Refuses a header that keeps some of its data in streams outside it, as no writer does today.
+    [[noreturn]] static void RefuseDataOutside();
     static QString CutShort();
 
 private:

@@ -91,20 +91,25 @@ QString HexId(QByteArrayView methodId)
     return QString::fromLatin1(methodId.toByteArray().toHex().toUpper());
 }
 
+const HeaderCoder* FindHeaderCoder(QByteArrayView methodId)
+{
+    const auto found = std::find_if(std::begin(HeaderCoders), std::end(HeaderCoders),
+                                    [&](const HeaderCoder& known) { return known.MethodId == methodId; });
+    return found == std::end(HeaderCoders) ? nullptr : found;
+}
+
+// A filter or encryption in the chain is named before a chain of known coders is refused.
 LzmaDecoder::Method HeaderMethod(const SevenZipFolder& folder)
 {
     for (const SevenZipCoder& coder : folder.Coders)
-        if (std::none_of(std::begin(HeaderCoders), std::end(HeaderCoders),
-                         [&](const HeaderCoder& known) { return known.MethodId == coder.MethodId; }))
+        if (!FindHeaderCoder(coder.MethodId))
             throw QuarvelError(QStringLiteral("unsupported header coder ") + HexId(coder.MethodId));
     if (folder.Coders.size() != 1)
         throw QuarvelError(QStringLiteral("the 7z header is packed by more than one coder"));
     const SevenZipCoder& coder = folder.Coders.front();
     if (coder.InStreams != 1 || coder.OutStreams != 1)
         SevenZipCursor::Damaged();
-    return std::find_if(std::begin(HeaderCoders), std::end(HeaderCoders),
-                        [&](const HeaderCoder& known) { return known.MethodId == coder.MethodId; })
-        ->Method;
+    return FindHeaderCoder(coder.MethodId)->Method;
 }
 
 // The header packed in the one folder the encoded header describes, decoded and checked.
@@ -143,9 +148,8 @@ std::vector<ArchiveEntry> ReadHeader(SevenZipCursor& cursor)
         SkipArchiveProperties(cursor);
         id = cursor.Id();
     }
-    // Additional streams hold parts of the header kept outside it, which no writer makes today.
     if (id == SevenZipId::AdditionalStreamsInfo)
-        throw QuarvelError(QStringLiteral("the 7z header keeps part of itself outside it"));
+        SevenZipCursor::RefuseDataOutside();
     SevenZipStreams streams;
     if (id == SevenZipId::MainStreamsInfo) {
         streams = SevenZipStreamsReader::Read(cursor);
@@ -155,8 +159,8 @@ std::vector<ArchiveEntry> ReadHeader(SevenZipCursor& cursor)
     if (id == SevenZipId::FilesInfo) {
         entries = SevenZipFilesReader::Read(cursor, streams);
         id = cursor.Id();
-    } else if (!streams.Substreams.empty()) {
-        throw QuarvelError(QStringLiteral("the 7z header's files do not match its streams"));
+    } else {
+        entries = SevenZipFilesReader::WithoutFiles(streams);
     }
     if (id != SevenZipId::End)
         SevenZipCursor::Damaged();

@@ -59,7 +59,7 @@ std::vector<QString> ReadNames(QByteArrayView data, quint64 files)
 {
     SevenZipCursor names(data);
     if (names.Byte() != 0)
-        throw QuarvelError(QStringLiteral("the 7z header keeps part of itself outside it"));
+        SevenZipCursor::RefuseDataOutside();
     std::vector<QString> read;
     read.reserve(files);
     for (quint64 i = 0; i < files; ++i)
@@ -97,6 +97,11 @@ FileProperties ReadProperties(SevenZipCursor& cursor, quint64 files)
     }
 }
 
+[[noreturn]] void RefuseMismatch()
+{
+    throw QuarvelError(QStringLiteral("the 7z header's files do not match its streams"));
+}
+
 ArchiveEntry EntryOf(QString name, const SevenZipSubstream& data)
 {
     ArchiveEntry entry;
@@ -112,12 +117,11 @@ std::vector<ArchiveEntry> SevenZipFilesReader::Read(SevenZipCursor& cursor, cons
 {
     const quint64 files = cursor.Count(MinNameBytes);
     if (files > archivelimits::MaxEntries)
-        throw QuarvelError(QStringLiteral("the archive lists more than %1 entries").arg(archivelimits::MaxEntries));
+        throw QuarvelError(archivelimits::TooManyEntries());
     FileProperties properties = ReadProperties(cursor, files);
     if (!properties.Named)
         throw QuarvelError(QStringLiteral("the 7z header does not name its files"));
 
-    const QString mismatch = QStringLiteral("the 7z header's files do not match its streams");
     std::vector<ArchiveEntry> entries;
     entries.reserve(files);
     std::size_t substream = 0;
@@ -125,7 +129,7 @@ std::vector<ArchiveEntry> SevenZipFilesReader::Read(SevenZipCursor& cursor, cons
     for (quint64 i = 0; i < files; ++i) {
         if (!Flag(properties.EmptyStream, i)) {
             if (substream >= streams.Substreams.size())
-                throw QuarvelError(mismatch);
+                RefuseMismatch();
             entries.push_back(EntryOf(std::move(properties.Names[i]), streams.Substreams[substream++]));
             continue;
         }
@@ -138,8 +142,15 @@ std::vector<ArchiveEntry> SevenZipFilesReader::Read(SevenZipCursor& cursor, cons
         entries.back().IsFolder = folder;
     }
     if (substream != streams.Substreams.size())
-        throw QuarvelError(mismatch);
+        RefuseMismatch();
     return entries;
+}
+
+std::vector<ArchiveEntry> SevenZipFilesReader::WithoutFiles(const SevenZipStreams& streams)
+{
+    if (!streams.Substreams.empty())
+        RefuseMismatch();
+    return {};
 }
 
 } // namespace quarvel

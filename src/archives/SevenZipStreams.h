@@ -7,7 +7,7 @@
 
 namespace quarvel {
 
-// The property ids that open each part of a 7z header.
+// The property ids that open each section of a 7z header.
 enum class SevenZipId : quint8 {
     End = 0x00,
     Header = 0x01,

@@ -18,11 +18,6 @@ constexpr quint8 PropertiesFlag = 0x20;
 // Alternative methods were given up long ago, and the bit below theirs is reserved.
 constexpr quint8 RetiredCoderFlags = 0xC0;
 
-[[noreturn]] void RefuseDataOutside()
-{
-    throw QuarvelError(QStringLiteral("the 7z header keeps part of itself outside it"));
-}
-
 void ReadPackInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
 {
     streams.PackPosition = cursor.Number();
@@ -112,7 +107,7 @@ void ReadUnpackInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
     // A folder takes at least its count of coders and one coder's flags.
     const quint64 count = cursor.Count(2);
     if (cursor.Byte() != 0)
-        RefuseDataOutside();
+        SevenZipCursor::RefuseDataOutside();
     streams.Folders.reserve(count);
     for (quint64 i = 0; i < count; ++i)
         streams.Folders.push_back(ReadFolder(cursor));
@@ -134,7 +129,7 @@ void ReadUnpackInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
 void AddSubstream(SevenZipStreams& streams, quint64 size)
 {
     if (streams.Substreams.size() >= archivelimits::MaxEntries)
-        throw QuarvelError(QStringLiteral("the archive lists more than %1 entries").arg(archivelimits::MaxEntries));
+        throw QuarvelError(archivelimits::TooManyEntries());
     streams.Substreams.push_back({size, std::nullopt});
 }
 
@@ -150,7 +145,7 @@ void ReadSubstreamSizes(SevenZipCursor& cursor, SevenZipStreams& streams, const 
         quint64 sum = 0;
         for (quint64 j = 1; j < counts[i]; ++j) {
             const quint64 size = cursor.Number();
-            sum = CheckedSum(sum, size, QStringLiteral("the 7z header is damaged"));
+            sum = CheckedSum(sum, size, SevenZipCursor::DamagedReason());
             AddSubstream(streams, size);
         }
         const quint64 folderSize = streams.Folders[i].UnpackSize();
@@ -209,7 +204,7 @@ void ReadSubStreamsInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
     AssignSubstreamCrcs(streams, counts, digests);
 }
 
-// Without a substreams part each folder holds one file.
+// Without a substreams section each folder holds one file.
 void OneSubstreamPerFolder(SevenZipStreams& streams)
 {
     for (const SevenZipFolder& folder : streams.Folders)

@@ -172,7 +172,7 @@ void CheckPlace(const DirectoryPlace& place)
     if (CheckedSum(place.Offset, place.Size, DirectoryPastEnd()) > place.Limit)
         throw QuarvelError(DirectoryPastEnd());
     if (place.Entries > MaxEntries)
-        throw QuarvelError(QStringLiteral("the archive lists more than %1 entries").arg(MaxEntries));
+        throw QuarvelError(TooManyEntries());
     if (place.Entries > place.Size / EntryFixedBytes)
         throw QuarvelError(QStringLiteral("the central directory counts more entries than it holds"));
 }
