@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${QUARVEL_FUZZ_SECONDS:-60}"
-targets=(quarvel_markup_fuzz:markup)
+targets=(quarvel_markup_fuzz:markup quarvel_zip_directory_fuzz:zip quarvel_sevenzip_directory_fuzz:sevenzip
+  quarvel_category_list_fuzz:categories)
 
 # Warnings are not the point of this build, and clang warns where gcc does not.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  zlib1g-dev libcurl4-openssl-dev
+  zlib1g-dev libcurl4-openssl-dev liblzma-dev
   googletest libgtest-dev libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
-  mame
+  mame 7zip
   man-db groff-base
 )
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quarvel {
+
+// One entry of an archive's directory as the archive describes it; none of its data was read.
+struct ArchiveEntry {
+    // The path inside the archive as stored, decoded to text: a zip name from UTF-8 when its entry
+    // says so (a byte sequence that is not UTF-8 reads as U+FFFD), else from code page 437; a 7z
+    // name from its UTF-16. A zip folder keeps the "/" that ends its name.
+    QString Name;
+    quint64 Size = 0;
+    // Only a zip entry has packed bytes of its own: 7z files share their folder's packed stream.
+    std::optional<quint64> PackedSize;
+    // The CRC-32 of the data where the archive stores one: a 7z keeps none for an empty file or a folder.
+    std::optional<quint32> Crc;
+    bool IsFolder = false;
+
+    bool operator==(const ArchiveEntry&) const = default;
+};
+
+} // namespace quarvel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <optional>
+#include <vector>
+
+namespace quarvel {
+
+// The property ids that open each section of a 7z header.
+enum class SevenZipId : quint8 {
+    End = 0x00,
+    Header = 0x01,
+    ArchiveProperties = 0x02,
+    AdditionalStreamsInfo = 0x03,
+    MainStreamsInfo = 0x04,
+    FilesInfo = 0x05,
+    PackInfo = 0x06,
+    UnpackInfo = 0x07,
+    SubStreamsInfo = 0x08,
+    Size = 0x09,
+    Crc = 0x0A,
+    Folder = 0x0B,
+    CodersUnpackSize = 0x0C,
+    NumUnpackStream = 0x0D,
+    EmptyStream = 0x0E,
+    EmptyFile = 0x0F,
+    Anti = 0x10,
+    Name = 0x11,
+    EncodedHeader = 0x17,
+};
+
+// One coder of a folder. Properties views the header the coder was read from.
+struct SevenZipCoder {
+    QByteArrayView MethodId;
+    QByteArrayView Properties;
+    quint64 InStreams = 1;
+    quint64 OutStreams = 1;
+};
+
+// A chain of coders that turns its packed streams into one unpacked stream.
+struct SevenZipFolder {
+    std::vector<SevenZipCoder> Coders;
+    // One size per out stream of all its coders.
+    std::vector<quint64> UnpackSizes;
+    // The out stream no other coder takes in: the folder's unpacked data.
+    quint64 MainOutStream = 0;
+    // The in streams no other coder feeds, which take the folder's packed streams in order.
+    quint64 PackedStreams = 1;
+    std::optional<quint32> Crc;
+
+    quint64 UnpackSize() const { return UnpackSizes[MainOutStream]; }
+};
+
+// One file's data inside a folder's unpacked stream.
+struct SevenZipSubstream {
+    quint64 Size = 0;
+    std::optional<quint32> Crc;
+};
+
+// Where the packed streams lie (from the end of the signature header) and how they unpack.
+struct SevenZipStreams {
+    quint64 PackPosition = 0;
+    std::vector<quint64> PackSizes;
+    std::vector<SevenZipFolder> Folders;
+    // The files' data, folder by folder, in the order of the files that have some.
+    std::vector<SevenZipSubstream> Substreams;
+};
+
+} // namespace quarvel
