@@ -2,6 +2,9 @@
 
 #include "reporting/LogSink.h"
 #include "util/Paths.h"
+#include "util/TextFunctions.h"
+
+#include <utility>
 
 namespace quarvel {
 
@@ -29,6 +32,19 @@ bool ArchiveLocations::CheckDestinationFolder(LogSink& log) const
     if (!FolderExists(destinationFolder)) {
         log.AppendLine(QStringLiteral("Error: can't find output folder ") + destinationFolder);
         return false;
+    }
+    return true;
+}
+
+bool ArchiveLocations::CheckFolderAccess(const FolderUses& uses, LogSink& log) const
+{
+    const std::pair<const QString*, FolderUse> folders[] = {{&sourceFolder, uses.source},
+                                                            {&destinationFolder, uses.destination}};
+    for (const auto& [folder, use] : folders) {
+        if (const int error = FileActions::FolderAccessError(*folder, use); error != 0) {
+            log.AppendLine(FolderErrorLine(*folder, error));
+            return false;
+        }
     }
     return true;
 }

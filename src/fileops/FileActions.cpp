@@ -75,9 +75,14 @@ bool IsSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-FileActionResult ResultOfMissingSource(int error)
+FileActionOutcome OutcomeOfMissingSource(int error)
 {
-    return error == ENOENT || error == ENOTDIR ? FileActionResult::SourceMissing : FileActionResult::Failed;
+    return {error == ENOENT || error == ENOTDIR ? FileActionResult::SourceMissing : FileActionResult::Failed, error};
+}
+
+FileActionOutcome Failure(int error)
+{
+    return {FileActionResult::Failed, error};
 }
 
 bool NoReplaceUnsupported(int error)
@@ -111,33 +116,35 @@ int RenameReplacing(const QByteArray& from, const QByteArray& to)
 }
 
 // What an entry at the destination is to the source, if there is one there.
-std::optional<FileActionResult> ExistingEntry(const struct stat& source, const QByteArray& destination)
+std::optional<FileActionOutcome> ExistingEntry(const struct stat& source, const QByteArray& destination)
 {
     struct stat target {};
     if (stat(destination.constData(), &target) == 0 && IsSameFile(source, target))
-        return FileActionResult::SameFile;
+        return FileActionOutcome{FileActionResult::SameFile};
     // A link whose target is missing still holds the name.
     if (lstat(destination.constData(), &target) == 0)
-        return FileActionResult::DestinationExists;
+        return FileActionOutcome{FileActionResult::DestinationExists, EEXIST};
     return std::nullopt;
 }
 
 // Why a copy may not go to the destination, if it may not. The rename that ends the copy is the real guard
 // against a file appearing there meanwhile; this only spares copying an archive for nothing.
-std::optional<FileActionResult> CopyDestinationProblem(const struct stat& source, const QByteArray& destination,
-                                                       ExistingDestination existing)
+std::optional<FileActionOutcome> CopyDestinationProblem(const struct stat& source, const QByteArray& destination,
+                                                        ExistingDestination existing)
 {
-    const std::optional<FileActionResult> entry = ExistingEntry(source, destination);
-    if (entry == FileActionResult::DestinationExists && existing == ExistingDestination::Replace)
+    const std::optional<FileActionOutcome> entry = ExistingEntry(source, destination);
+    if (entry && entry->result == FileActionResult::DestinationExists && existing == ExistingDestination::Replace)
         return std::nullopt;
     return entry;
 }
 
-FileActionResult ResultOfSourceKind(const struct stat& source)
+FileActionOutcome OutcomeOfSourceKind(const struct stat& source)
 {
     if (S_ISREG(source.st_mode))
-        return FileActionResult::Done;
-    return S_ISDIR(source.st_mode) ? FileActionResult::SourceIsFolder : FileActionResult::NotARegularFile;
+        return {};
+    if (S_ISDIR(source.st_mode))
+        return {FileActionResult::SourceIsFolder, EISDIR};
+    return {FileActionResult::NotARegularFile};
 }
 
 bool CopyRangeUnsupported(int error)
@@ -145,21 +152,27 @@ bool CopyRangeUnsupported(int error)
     return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-bool WriteAll(int output, const char* bytes, ssize_t count)
+// A write that stores nothing and says no more is as good as a failed one.
+constexpr int WriteError = EIO;
+
+// The errno of writing every byte, or 0.
+int WriteAll(int output, const char* bytes, ssize_t count)
 {
     while (count > 0) {
         const ssize_t written = write(output, bytes, std::size_t(count));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return WriteError;
         bytes += written;
         count -= written;
     }
-    return true;
+    return 0;
 }
 
-// One block through memory; the bytes copied, 0 at the end of the input, -1 on failure.
+// One block through memory; the bytes copied, 0 at the end of the input, -1 with errno set on failure.
 ssize_t CopyBlockThroughBuffer(int input, int output, std::vector<char>& buffer)
 {
     buffer.resize(BlockSize);
@@ -167,14 +180,19 @@ ssize_t CopyBlockThroughBuffer(int input, int output, std::vector<char>& buffer)
     do
         count = read(input, buffer.data(), buffer.size());
     while (count < 0 && errno == EINTR);
-    if (count > 0 && !WriteAll(output, buffer.data(), count))
-        return -1;
+    if (count > 0) {
+        if (const int error = WriteAll(output, buffer.data(), count); error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
     return count;
 }
 
-// Copies from the inputs's position to its end. The kernel copies on its own where it can (between
-// two files of one file system it may even share the blocks); anything else goes through memory.
-bool CopyBytes(int input, int output, const FileActions::BlockCheck& afterBlock)
+// Copies from the inputs's position to its end; the errno of a failure, or 0. The kernel copies on its
+// own where it can (between two files of one file system it may even share the blocks); anything else
+// goes through memory.
+int CopyBytes(int input, int output, const FileActions::BlockCheck& afterBlock)
 {
     bool kernelCopy = true;
     std::vector<char> buffer;
@@ -192,11 +210,13 @@ bool CopyBytes(int input, int output, const FileActions::BlockCheck& afterBlock)
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
-            return count == 0;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return 0;
         written += count;
         if (afterBlock && !afterBlock(written))
-            return false;
+            return WriteError;
     }
 }
 
@@ -209,10 +229,19 @@ void KeepAttributes(int output, const struct stat& source)
     futimens(output, times);
 }
 
-bool SyncFolder(const QString& folder)
+// The errno of closing the file, or 0.
+int CloseError(FileHandle& handle)
+{
+    return handle.Close() ? 0 : errno;
+}
+
+// The errno of making the folder's entries reach the disk, or 0.
+int SyncFolder(const QString& folder)
 {
     FileHandle handle(open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return handle.IsOpen() && fsync(handle.Get()) == 0 && handle.Close();
+    if (!handle.IsOpen() || fsync(handle.Get()) != 0)
+        return errno;
+    return CloseError(handle);
 }
 
 enum class Flush { No, ToDisk };
@@ -233,15 +262,18 @@ public:
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
-    bool Write(int input, const struct stat& source, const FileActions::BlockCheck& afterBlock, Flush flush)
+    // The errno of writing the whole copy, or 0.
+    int Write(int input, const struct stat& source, const FileActions::BlockCheck& afterBlock, Flush flush)
     {
         FileHandle output;
-        if (!Create(output) || !CopyBytes(input, output.Get(), afterBlock))
-            return false;
+        if (const int error = Create(output); error != 0)
+            return error;
+        if (const int error = CopyBytes(input, output.Get(), afterBlock); error != 0)
+            return error;
         KeepAttributes(output.Get(), source);
         if (flush == Flush::ToDisk && fsync(output.Get()) != 0)
-            return false;
-        return output.Close();
+            return errno;
+        return CloseError(output);
     }
 
     // The errno of giving the copy its final name, or 0; from then on the copy is no longer removed.
@@ -255,7 +287,8 @@ public:
     }
 
 private:
-    bool Create(FileHandle& output)
+    // The errno of creating the copy under a name no file has, or 0.
+    int Create(FileHandle& output)
     {
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
             const QString random = QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0');
@@ -265,12 +298,12 @@ private:
             output = FileHandle(open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (output.IsOpen()) {
                 path_ = candidate;
-                return true;
+                return 0;
             }
             if (errno != EEXIST)
-                return false;
+                return errno;
         }
-        return false;
+        return EEXIST;
     }
 
     QString folder_;
@@ -279,38 +312,47 @@ private:
 };
 
 // Opens a source for copying without blocking on a FIFO, and tells what it is.
-FileActionResult OpenRegularFile(const QByteArray& path, FileHandle& handle, struct stat& info)
+FileActionOutcome OpenRegularFile(const QByteArray& path, FileHandle& handle, struct stat& info)
 {
     handle = FileHandle(open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
-        return ResultOfMissingSource(errno);
+        return OutcomeOfMissingSource(errno);
     if (fstat(handle.Get(), &info) != 0)
-        return FileActionResult::Failed;
-    return ResultOfSourceKind(info);
+        return Failure(errno);
+    return OutcomeOfSourceKind(info);
+}
+
+FileActionOutcome OutcomeOfNaming(int error)
+{
+    if (error == 0)
+        return {};
+    return {error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed, error};
 }
 
 // The source goes only once its copy is on the disk under its final name. Should the source then
 // refuse to go, the copy goes instead, so the archive is never left in both places.
-FileActionResult MoveAcrossFileSystems(const QByteArray& from, const QByteArray& to, const QString& destination,
-                                       const FileActions::BlockCheck& afterBlock)
+FileActionOutcome MoveAcrossFileSystems(const QByteArray& from, const QByteArray& to, const QString& destination,
+                                        const FileActions::BlockCheck& afterBlock)
 {
     FileHandle input;
     struct stat source {};
-    const FileActionResult opened = OpenRegularFile(from, input, source);
-    if (opened != FileActionResult::Done)
+    if (const FileActionOutcome opened = OpenRegularFile(from, input, source); !opened.IsDone())
         return opened;
     TemporaryCopy copy(destination);
-    if (!copy.Write(input.Get(), source, afterBlock, Flush::ToDisk))
-        return FileActionResult::Failed;
-    const int error = copy.GiveName(to, ExistingDestination::Keep);
-    if (error != 0)
-        return error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed;
-    if (SyncFolder(ExtractFilePath(destination)) && unlink(from.constData()) == 0)
-        return FileActionResult::Done;
+    if (const int error = copy.Write(input.Get(), source, afterBlock, Flush::ToDisk); error != 0)
+        return Failure(error);
+    if (const FileActionOutcome named = OutcomeOfNaming(copy.GiveName(to, ExistingDestination::Keep));
+        !named.IsDone())
+        return named;
+    int error = SyncFolder(ExtractFilePath(destination));
+    if (error == 0 && unlink(from.constData()) == 0)
+        return {};
+    if (error == 0)
+        error = errno;
     struct stat stillThere {};
     if (lstat(from.constData(), &stillThere) == 0)
         unlink(to.constData());
-    return FileActionResult::Failed;
+    return Failure(error);
 }
 
 } // namespace
@@ -320,29 +362,29 @@ FileActions::FileActions(BlockCheck afterBlock)
 {
 }
 
-FileActionResult FileActions::Delete(const QString& path) const
+FileActionOutcome FileActions::Delete(const QString& path) const
 {
     if (!HasFolderPart(path))
-        return FileActionResult::NoFolder;
+        return {FileActionResult::NoFolder};
     const QByteArray native = NativePath(path);
     struct stat info {};
     if (stat(native.constData(), &info) != 0)
-        return ResultOfMissingSource(errno);
-    if (const FileActionResult kind = ResultOfSourceKind(info); kind != FileActionResult::Done)
+        return OutcomeOfMissingSource(errno);
+    if (const FileActionOutcome kind = OutcomeOfSourceKind(info); !kind.IsDone())
         return kind;
-    return unlink(native.constData()) == 0 ? FileActionResult::Done : FileActionResult::Failed;
+    return unlink(native.constData()) == 0 ? FileActionOutcome{} : Failure(errno);
 }
 
-FileActionResult FileActions::Move(const QString& source, const QString& destination) const
+FileActionOutcome FileActions::Move(const QString& source, const QString& destination) const
 {
     if (!HasFolderPart(source) || !HasFolderPart(destination))
-        return FileActionResult::NoFolder;
+        return {FileActionResult::NoFolder};
     const QByteArray from = NativePath(source);
     const QByteArray to = NativePath(destination);
     struct stat info {};
     if (stat(from.constData(), &info) != 0)
-        return ResultOfMissingSource(errno);
-    if (const FileActionResult kind = ResultOfSourceKind(info); kind != FileActionResult::Done)
+        return OutcomeOfMissingSource(errno);
+    if (const FileActionOutcome kind = OutcomeOfSourceKind(info); !kind.IsDone())
         return kind;
     // No look at the destination first: the rename refuses an existing one by itself, without a window
     // for one to appear in, and a batch of moves within one file system costs two calls per archive.
@@ -353,32 +395,37 @@ FileActionResult FileActions::Move(const QString& source, const QString& destina
         return MoveAcrossFileSystems(from, to, destination, afterBlock_);
     }
     if (error == EEXIST)
-        return ExistingEntry(info, to).value_or(FileActionResult::DestinationExists);
-    return error == 0 ? FileActionResult::Done : FileActionResult::Failed;
+        return ExistingEntry(info, to).value_or(FileActionOutcome{FileActionResult::DestinationExists, EEXIST});
+    return error == 0 ? FileActionOutcome{} : Failure(error);
 }
 
-FileActionResult FileActions::Copy(const QString& source, const QString& destination,
-                                   ExistingDestination existing) const
+FileActionOutcome FileActions::Copy(const QString& source, const QString& destination,
+                                    ExistingDestination existing) const
 {
     if (!HasFolderPart(source) || !HasFolderPart(destination))
-        return FileActionResult::NoFolder;
+        return {FileActionResult::NoFolder};
     const QByteArray to = NativePath(destination);
     FileHandle input;
     struct stat info {};
-    const FileActionResult opened = OpenRegularFile(NativePath(source), input, info);
-    if (opened != FileActionResult::Done)
+    if (const FileActionOutcome opened = OpenRegularFile(NativePath(source), input, info); !opened.IsDone())
         return opened;
     if (const auto problem = CopyDestinationProblem(info, to, existing))
         return *problem;
     // The source stays where it is, so a crash before the copy reaches the disk loses no archive, even where
     // the copy replaced an older one of the same name: no flush.
     TemporaryCopy copy(destination);
-    if (!copy.Write(input.Get(), info, afterBlock_, Flush::No))
-        return FileActionResult::Failed;
-    const int error = copy.GiveName(to, existing);
-    if (error == 0)
-        return FileActionResult::Done;
-    return error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed;
+    if (const int error = copy.Write(input.Get(), info, afterBlock_, Flush::No); error != 0)
+        return Failure(error);
+    return OutcomeOfNaming(copy.GiveName(to, existing));
+}
+
+int FileActions::FolderAccessError(const QString& folder, FolderUse use)
+{
+    if (use == FolderUse::None)
+        return 0;
+    // Taking an archive needs the folder searched; adding or removing one needs it written as well.
+    const int mode = use == FolderUse::Change ? W_OK | X_OK : X_OK;
+    return faccessat(AT_FDCWD, NativePath(folder).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace quarvel

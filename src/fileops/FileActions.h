@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileops/FileActionOutcome.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,20 +9,11 @@
 
 namespace quarvel {
 
-// What became of one file action. Anything but Done left every file as it was.
-enum class FileActionResult {
-    Done,
-    NoFolder,          // a path without a folder part: nothing is ever done in the current folder
-    SourceMissing,
-    SourceIsFolder,    // folders are never deleted, moved or copied
-    NotARegularFile,   // nor are FIFOs, sockets and devices
-    DestinationExists,
-    SameFile,          // source and destination name one file, perhaps through a link or another spelling
-    Failed,            // the system refused, or a write failed (a full disk, a read-only folder)
-};
-
 // Whether a copy may replace a file already at its destination.
 enum class ExistingDestination { Keep, Replace };
+
+// What an operation does in a folder: nothing, take archives from it, or add and remove its entries.
+enum class FolderUse { None, Read, Change };
 
 // A copy in progress is named "." + final name + "." + 8 hex digits + this suffix: hidden, and never
 // ending in an archive extension, so a source scan passes over one that a crash left behind.
@@ -40,11 +33,16 @@ public:
     explicit FileActions(BlockCheck afterBlock);
 
     // Removes a regular file (a link to one removes the link).
-    FileActionResult Delete(const QString& path) const;
+    FileActionOutcome Delete(const QString& path) const;
     // Gives a regular file its new name, on another file system too, without ever replacing a file.
-    FileActionResult Move(const QString& source, const QString& destination) const;
+    FileActionOutcome Move(const QString& source, const QString& destination) const;
     // Copies a regular file with its permissions and modification time.
-    FileActionResult Copy(const QString& source, const QString& destination, ExistingDestination existing) const;
+    FileActionOutcome Copy(const QString& source, const QString& destination, ExistingDestination existing) const;
+
+    // The errno that keeps every action from using the folder so (a folder gone, on a read-only file
+    // system, or closed to this user), or 0. Asked once an action failed: a reason that lies with the
+    // folder holds for every archive after it.
+    static int FolderAccessError(const QString& folder, FolderUse use);
 
 private:
     BlockCheck afterBlock_;

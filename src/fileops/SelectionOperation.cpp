@@ -7,6 +7,7 @@
 #include "reporting/ProgressSink.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 namespace quarvel {
@@ -15,7 +16,19 @@ namespace {
 
 constexpr int PumpEvery = 100;
 
-FileActionResult Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
+// In the order of SelectionAction.
+constexpr std::array<FolderUses, 3> FoldersUsed{{
+    {FolderUse::Read, FolderUse::Change},
+    {FolderUse::Change, FolderUse::Change},
+    {FolderUse::Change, FolderUse::None},
+}};
+
+const FolderUses& FoldersOf(SelectionAction action)
+{
+    return FoldersUsed[static_cast<std::size_t>(action)];
+}
+
+FileActionOutcome Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
                      const QString& fileName)
 {
     const QString source = locations.SourcePath(fileName);
@@ -27,17 +40,17 @@ FileActionResult Act(SelectionAction action, const FileActions& actions, const A
     case SelectionAction::Delete:
         return actions.Delete(source);
     }
-    return FileActionResult::Failed;
+    return {FileActionResult::Failed};
 }
 
 // Anything that goes wrong on the way, running out of memory included, fails that archive alone.
-FileActionResult ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
-                              const QString& fileName)
+FileActionOutcome ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
+                               const QString& fileName)
 {
     try {
         return Act(action, actions, locations, fileName);
     } catch (const std::exception&) {
-        return FileActionResult::Failed;
+        return {FileActionResult::Failed};
     }
 }
 
@@ -48,7 +61,8 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
                           const ArchiveResultSink& onResult, const FileActions& actions)
 {
     cancel.Clear();
-    if (action != SelectionAction::Delete && !locations.CheckDestinationFolder(log))
+    const FolderUses& folders = FoldersOf(action);
+    if (folders.destination != FolderUse::None && !locations.CheckDestinationFolder(log))
         return 0;
     // Taken before the first pump: events handled there may change what the caller holds.
     const ArchiveItems walked = archives;
@@ -63,14 +77,20 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
             log.AppendLine(QStringLiteral("Operation cancelled."));
             break;
         }
-        const FileActionResult result = ActOnArchive(action, actions, locations, archive.fileName);
-        if (result == FileActionResult::Done)
+        const FileActionOutcome result = ActOnArchive(action, actions, locations, archive.fileName);
+        bool foldersUsable = true;
+        if (result.IsDone()) {
             ++processed;
-        else
-            log.AppendLine(QStringLiteral("Failed: ") + archive.fileName);
+        } else {
+            log.AppendLine(QStringLiteral("Failed: ") + archive.fileName + QStringLiteral(": ") + result.Reason());
+            foldersUsable = locations.CheckFolderAccess(folders, log);
+        }
         if (onResult)
-            onResult(archive, result);
-        if (++reached % PumpEvery == 0) {
+            onResult(archive, result.result);
+        ++reached;
+        if (!foldersUsable)
+            break;
+        if (reached % PumpEvery == 0) {
             progress.SetPosition(reached);
             pump.ProcessEvents();
         }

@@ -88,7 +88,8 @@ TEST(CliOperationFailure, GoesOnReportsEachAndEndsWithStatusOne)
     const test::CliResult result =
         test::RunCli(folder.path(), QStringList{"originals", "move", "--output", "out"} + Collection);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Moving originals..\nError: can't move roms/pacman.7z\nDone, 0 originals moved.\n");
+    EXPECT_EQ(result.out,
+              "Moving originals..\nError: can't move roms/pacman.7z: File exists\nDone, 0 originals moved.\n");
     EXPECT_EQ(test::ReadFile(folder.filePath(QStringLiteral("out/pacman.7z"))), "kept");
     EXPECT_EQ(test::ReadFile(folder.filePath(QStringLiteral("roms/pacman.7z"))), "12345");
 }

@@ -1,9 +1,12 @@
 #include "support/NamedCases.h"
 #include "ArchiveChecks.h"
+#include "ClosedFolder.h"
+#include "PermissionsEnforced.h"
 #include "ScopedTmpfs.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
 
@@ -219,7 +222,7 @@ TEST_F(BatchOperationTest, MoveOntoAnExistingArchiveKeepsBoth)
         EXPECT_EQ(RunOn(operation, {"a"}, output).done, 0);
 
         ASSERT_EQ(log.lines.size(), 3);
-        EXPECT_EQ(log.lines[1], "Error: can't move " + source + "a.7z");
+        EXPECT_EQ(log.lines[1], "Error: can't move " + source + "a.7z: File exists");
         EXPECT_TRUE(log.lines[2].startsWith("Done, 0 "));
         test::ExpectEachArchiveOnce({source, output}, archives);
         QFile::remove(output + "a.7z");
@@ -258,9 +261,10 @@ TEST_F(BatchOperationTest, FifoIsAnErrorAndFolderIsPassedOverAndBothStay)
     EXPECT_EQ(RunOn(BatchOperation::DeleteClones, {"a", "b"}, QString()).done, 0);
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b"}, output).done, 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z",
+    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z: Not a regular file",
                                       "Done, 0 clones deleted.", "Moving clones..",
-                                      "Error: can't move " + source + "a.7z", "Done, 0 clones moved."}));
+                                      "Error: can't move " + source + "a.7z: Not a regular file",
+                                      "Done, 0 clones moved."}));
     EXPECT_TRUE(QFileInfo(source + "a.7z").exists());
     EXPECT_TRUE(QFileInfo(source + "b.7z").isDir());
     EXPECT_TRUE(QDir(output).isEmpty());
@@ -306,11 +310,83 @@ TEST_F(BatchOperationTest, SourceFolderAsOutputIsAnErrorPerName)
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b"}, source).done, 0);
     EXPECT_EQ(RunOn(BatchOperation::CopyOriginals, {"a", "b"}, source).done, 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Moving clones..", "Error: can't move " + source + "a.7z",
-                                      "Error: can't move " + source + "b.7z", "Done, 0 clones moved.",
-                                      "Copying originals..", "Error: can't copy " + source + "a.7z",
-                                      "Error: can't copy " + source + "b.7z", "Done, 0 originals copied."}));
+    const QString itself = QStringLiteral(": Source and destination are the same file");
+    EXPECT_EQ(log.lines, QStringList({"Moving clones..", "Error: can't move " + source + "a.7z" + itself,
+                                      "Error: can't move " + source + "b.7z" + itself, "Done, 0 clones moved.",
+                                      "Copying originals..", "Error: can't copy " + source + "a.7z" + itself,
+                                      "Error: can't copy " + source + "b.7z" + itself, "Done, 0 originals copied."}));
     test::ExpectEachArchiveOnce({source}, archives);
+}
+
+struct ClosedFolderCase {
+    const char* name;
+    BatchOperation operation;
+    bool sourceClosed; // else the output folder
+    test::FolderClosing closing;
+    const char* errorPrefix;
+    const char* finalLine;
+    const char* reason;
+};
+
+class BatchIntoClosedFolder : public BatchOperationTest, public ::testing::WithParamInterface<ClosedFolderCase> {};
+
+// Each archive would fail for the folder's reason, each with its own line: the first says it for all.
+TEST_P(BatchIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
+{
+    const ClosedFolderCase& c = GetParam();
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    const QString folder = c.sourceClosed ? source : output;
+    const test::ClosedFolder closed(folder, c.closing);
+    if (!closed.IsClosed())
+        GTEST_SKIP() << closed.SkipReason();
+
+    const BatchOutcome outcome = RunOn(c.operation, {"a", "b", "c"}, output);
+
+    const QString reason = QString::fromLatin1(c.reason);
+    EXPECT_EQ(log.lines.mid(1), QStringList({c.errorPrefix + source + "a.7z: " + reason,
+                                             "Error: " + folder + ": " + reason, c.finalLine}));
+    EXPECT_EQ(outcome.failed, 1);
+    test::ExpectEachArchiveOnce({source, output}, archives);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchIntoClosedFolder,
+    ::testing::Values(
+        ClosedFolderCase{"CopyOntoReadOnlyFileSystem", BatchOperation::CopyOriginals, false,
+                         test::FolderClosing::ReadOnlyMount, "Error: can't copy ", "Done, 0 originals copied.",
+                         "Read-only file system"},
+        ClosedFolderCase{"MoveOntoReadOnlyFileSystem", BatchOperation::MoveClones, false,
+                         test::FolderClosing::ReadOnlyMount, "Error: can't move ", "Done, 0 clones moved.",
+                         "Read-only file system"},
+        ClosedFolderCase{"MoveIntoReadOnlyFolder", BatchOperation::MoveOriginals, false,
+                         test::FolderClosing::ReadOnlyFolder, "Error: can't move ", "Done, 0 originals moved.",
+                         "Operation not permitted"},
+        ClosedFolderCase{"CopyIntoFolderClosedToTheUser", BatchOperation::CopyOriginals, false,
+                         test::FolderClosing::ClosedToTheUser, "Error: can't copy ", "Done, 0 originals copied.",
+                         "Permission denied"},
+        ClosedFolderCase{"DeleteFromReadOnlyFolder", BatchOperation::DeleteClones, true,
+                         test::FolderClosing::ReadOnlyFolder, "Error: can't delete ", "Done, 0 clones deleted.",
+                         "Operation not permitted"},
+        ClosedFolderCase{"MoveOutOfFolderClosedToTheUser", BatchOperation::MoveClones, true,
+                         test::FolderClosing::ClosedToTheUser, "Error: can't move ", "Done, 0 clones moved.",
+                         "Permission denied"}),
+    test::CaseName());
+
+TEST_F(BatchOperationTest, UnreadableArchiveFailsAloneAndTheRunGoesOn)
+{
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    ASSERT_EQ(chmod(QFile::encodeName(source + "b.7z").constData(), 0), 0);
+    const test::PermissionsEnforced enforced;
+    if (!enforced.IsEnforced())
+        GTEST_SKIP() << enforced.SkipReason();
+
+    EXPECT_EQ(RunOn(BatchOperation::CopyOriginals, {"a", "b", "c"}, output).done, 2);
+
+    EXPECT_EQ(log.lines, QStringList({"Copying originals..", "Error: can't copy " + source + "b.7z: Permission denied",
+                                      "Done, 2 originals copied."}));
+    EXPECT_EQ(test::ReadFile(output + "a.7z"), archives[0]);
+    EXPECT_EQ(test::ReadFile(output + "c.7z"), archives[2]);
+    EXPECT_FALSE(QFileInfo::exists(output + "b.7z"));
 }
 
 TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)
@@ -325,7 +401,8 @@ TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b", "c"}, output, "7z", failSecondCopy).done, 2);
 
     EXPECT_EQ(log.lines,
-              QStringList({"Moving clones..", "Error: can't move " + source + "b.7z", "Done, 2 clones moved."}));
+              QStringList({"Moving clones..", "Error: can't move " + source + "b.7z: Input/output error",
+                           "Done, 2 clones moved."}));
     test::ExpectEachArchiveOnce({source}, {archives[1]});
     test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
 }

@@ -43,7 +43,7 @@ constexpr qsizetype LargeArchive = 3 * 1024 * 1024;
 
 enum class Action { Delete, Move, CopyKeep, CopyReplace };
 
-FileActionResult Perform(const FileActions& actions, Action action, const QString& source, const QString& destination)
+FileActionOutcome Perform(const FileActions& actions, Action action, const QString& source, const QString& destination)
 {
     switch (action) {
     case Action::Delete:
@@ -55,7 +55,7 @@ FileActionResult Perform(const FileActions& actions, Action action, const QStrin
     case Action::CopyReplace:
         return actions.Copy(source, destination, ExistingDestination::Replace);
     }
-    return FileActionResult::Failed;
+    return {FileActionResult::Failed};
 }
 
 using FileActionsTest = test::ArchiveFoldersTest;
@@ -99,7 +99,7 @@ TEST_F(FileActionsTest, CopyKeepsBytesPermissionsAndTimeAndLeavesTheSource)
     const QByteArray bytes = WriteDatedArchive(source, LargeArchive);
     const QByteArray original = test::ReadFile(source);
 
-    EXPECT_EQ(FileActions().Copy(source, destination, ExistingDestination::Keep), FileActionResult::Done);
+    EXPECT_EQ(FileActions().Copy(source, destination, ExistingDestination::Keep).result, FileActionResult::Done);
 
     EXPECT_EQ(test::ReadFile(destination), bytes);
     EXPECT_EQ(test::ReadFile(source), bytes);
@@ -118,7 +118,7 @@ TEST_F(FileActionsTest, MovesAcrossFileSystemsWithPermissionsAndTime)
     const QByteArray bytes = WriteDatedArchive(source, LargeArchive);
     const StatTimes before = AttributesOf(source);
 
-    EXPECT_EQ(FileActions().Move(source, destination), FileActionResult::Done);
+    EXPECT_EQ(FileActions().Move(source, destination).result, FileActionResult::Done);
 
     test::ExpectEachArchiveOnce({Folder("source"), Folder("output")}, {bytes});
     EXPECT_TRUE(QFileInfo::exists(destination));
@@ -146,7 +146,7 @@ TEST_P(CopyOntoExisting, ReplacesOnlyWhenAsked)
     test::WriteFile(source, bytes);
     test::WriteFile(destination, older);
 
-    EXPECT_EQ(FileActions().Copy(source, destination, c.existing), c.expected);
+    EXPECT_EQ(FileActions().Copy(source, destination, c.existing).result, c.expected);
 
     EXPECT_EQ(test::ReadFile(destination), c.destinationGetsTheSource ? bytes : older);
     EXPECT_EQ(test::ReadFile(source), bytes);
@@ -177,7 +177,7 @@ TEST_P(NonRegularSource, IsNeitherDeletedMovedNorCopied)
     const QString destination = Folder("output") + "sf2.zip";
 
     for (const Action action : {Action::Delete, Action::Move, Action::CopyKeep, Action::CopyReplace})
-        EXPECT_EQ(Perform(FileActions(), action, source, destination), GetParam().expected);
+        EXPECT_EQ(Perform(FileActions(), action, source, destination).result, GetParam().expected);
 
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_TRUE(QDir(Folder("output")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -199,7 +199,7 @@ TEST_F(FileActionsTest, MissingSourceIsReportedAsSuch)
     const QString source = Folder("source") + "sf2.zip";
     const QString destination = Folder("output") + "sf2.zip";
     for (const Action action : {Action::Delete, Action::Move, Action::CopyKeep, Action::CopyReplace})
-        EXPECT_EQ(Perform(FileActions(), action, source, destination), FileActionResult::SourceMissing);
+        EXPECT_EQ(Perform(FileActions(), action, source, destination).result, FileActionResult::SourceMissing);
 }
 
 // A bare file name would act on whatever folder the process is in.
@@ -213,9 +213,11 @@ TEST_F(FileActionsTest, PathsWithoutFolderTouchNothingInTheCurrentFolder)
     const QString elsewhere = Folder("output") + "sf2.zip";
 
     for (const Action action : {Action::Delete, Action::Move, Action::CopyKeep, Action::CopyReplace}) {
-        EXPECT_EQ(Perform(FileActions(), action, QStringLiteral("sf2.zip"), elsewhere), FileActionResult::NoFolder);
+        EXPECT_EQ(Perform(FileActions(), action, QStringLiteral("sf2.zip"), elsewhere).result,
+                  FileActionResult::NoFolder);
         if (action != Action::Delete) {
-            EXPECT_EQ(Perform(FileActions(), action, elsewhere, QStringLiteral("sf2.zip")), FileActionResult::NoFolder);
+            EXPECT_EQ(Perform(FileActions(), action, elsewhere, QStringLiteral("sf2.zip")).result,
+                      FileActionResult::NoFolder);
         }
     }
 
@@ -242,7 +244,7 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
         return true;
     });
 
-    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep), FileActionResult::Done);
+    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep).result, FileActionResult::Done);
 
     ASSERT_EQ(entriesDuringCopy.size(), 1);
     EXPECT_TRUE(entriesDuringCopy[0].startsWith(QStringLiteral(".sf2.zip.")));
@@ -343,7 +345,7 @@ TEST_P(FileFault, LeavesEveryArchiveWholeAndOnce)
         return c.interference != Interference::WriteFails;
     });
 
-    EXPECT_EQ(Perform(actions, c.action, source + "sf2.zip", destination), c.expected);
+    EXPECT_EQ(Perform(actions, c.action, source + "sf2.zip", destination).result, c.expected);
 
     const QString realOutput = QFileInfo(*output).canonicalFilePath();
     const QString realSource = QFileInfo(source).canonicalFilePath();
