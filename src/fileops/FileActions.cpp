@@ -21,8 +21,12 @@ namespace {
 
 // Large enough that a kernel copy runs at full speed, small enough that a failed write is noticed early.
 constexpr std::size_t BlockSize = std::size_t(1) << 20;
-// Temporary names carry 32 random bits; a clash only costs another draw.
+// Temporary names carry 32 random bits, as 8 hex digits; a clash only costs another draw.
 constexpr int TemporaryNameAttempts = 16;
+constexpr qsizetype RandomDigits = 8;
+// What a temporary name adds to the final name: its leading dot, the dot before the digits, the
+// digits and the suffix.
+constexpr qsizetype TemporaryNameExtra = 2 + RandomDigits + qsizetype(sizeof(TemporaryCopySuffix) - 1);
 
 // An open file, closed when it goes out of scope.
 class FileHandle {
@@ -246,12 +250,31 @@ int SyncFolder(const QString& folder)
 
 enum class Flush { No, ToDisk };
 
+bool StartsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// As much of the final name as a temporary name has room for, cut where a UTF-8 character starts: the
+// longest archive name must still get a temporary copy the file system accepts.
+QByteArray TemporaryStem(QByteArray finalName)
+{
+    constexpr qsizetype Room = MaxFileNameBytes - TemporaryNameExtra;
+    if (finalName.size() <= Room)
+        return finalName;
+    qsizetype end = Room;
+    while (end > 0 && !StartsCharacter(finalName[end]))
+        --end;
+    finalName.truncate(end);
+    return finalName;
+}
+
 // A copy under a hidden temporary name beside its destination, removed again unless it got its name.
 class TemporaryCopy {
 public:
     explicit TemporaryCopy(const QString& destination)
-        : folder_(ExtractFilePath(destination))
-        , finalName_(ExtractFileName(destination))
+        : folder_(NativePath(ExtractFilePath(destination)))
+        , stem_(TemporaryStem(NativePath(ExtractFileName(destination))))
     {
     }
     ~TemporaryCopy()
@@ -291,9 +314,9 @@ private:
     int Create(FileHandle& output)
     {
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            const QString random = QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0');
-            const QByteArray candidate = NativePath(folder_ + u'.' + finalName_ + u'.' + random
-                                                    + QLatin1StringView(TemporaryCopySuffix));
+            const QByteArray random =
+                QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(RandomDigits, '0');
+            const QByteArray candidate = folder_ + '.' + stem_ + '.' + random + TemporaryCopySuffix;
             // Private while incomplete; the archive's own permissions come with its last byte.
             output = FileHandle(open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (output.IsOpen()) {
@@ -306,8 +329,8 @@ private:
         return EEXIST;
     }
 
-    QString folder_;
-    QString finalName_;
+    QByteArray folder_;
+    QByteArray stem_;
     QByteArray path_; // empty once named, or when never created
 };
 

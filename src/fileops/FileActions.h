@@ -16,7 +16,8 @@ enum class ExistingDestination { Keep, Replace };
 enum class FolderUse { None, Read, Change };
 
 // A copy in progress is named "." + final name + "." + 8 hex digits + this suffix: hidden, and never
-// ending in an archive extension, so a source scan passes over one that a crash left behind.
+// ending in an archive extension, so a source scan passes over one that a crash left behind. A final name
+// too long for that to fit the file-name limit gives only its first bytes, up to a character's start.
 inline constexpr char TemporaryCopySuffix[] = ".quarvel-tmp";
 
 // The file primitives behind the delete, move and copy operations. Whatever fails, every archive stays

@@ -253,6 +253,60 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     EXPECT_FALSE(roms[0].InDisk);
 }
 
+struct LongNameCase {
+    const char* name;
+    const char* character; // repeated to make the name's stem
+    int repeats;           // with ".7z", the name's length in bytes: up to the limit of 255
+};
+
+class LongName : public FileActionsTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+// Names the copy in progress, checking that the file system could take it whole.
+QString TemporaryName(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (names.size() != 1 || !names[0].endsWith(QLatin1StringView(TemporaryCopySuffix)))
+        return QString();
+    return names[0];
+}
+
+// A temporary name adds 22 bytes to the archive's: one of 234 bytes or more needs it cut short.
+TEST_P(LongName, GetsATemporaryNameWithinTheLimitForCopyAndMoveAcross)
+{
+    test::ScopedTmpfs tmpfs(Folder("other"), QStringLiteral("1m"));
+    if (!tmpfs.IsMounted())
+        GTEST_SKIP() << tmpfs.SkipReason();
+    const QString name = QString::fromUtf8(GetParam().character).repeated(GetParam().repeats) + ".7z";
+    const QByteArray bytes = test::ArchiveBytes(name);
+    const QString source = Folder("source") + name;
+    test::WriteFile(source, bytes);
+    for (const QString& folder : {Folder("output"), Folder("other")}) {
+        QString temporary;
+        const FileActions actions([&](qint64) {
+            temporary = TemporaryName(folder);
+            return true;
+        });
+
+        const FileActionOutcome outcome = folder == Folder("output")
+                                              ? actions.Copy(source, folder + name, ExistingDestination::Keep)
+                                              : actions.Move(source, folder + name);
+
+        EXPECT_EQ(outcome.result, FileActionResult::Done) << outcome.Reason().toStdString();
+        EXPECT_TRUE(temporary.startsWith(u'.')) << temporary.toStdString();
+        EXPECT_LE(temporary.toUtf8().size(), 255);
+        EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - 22)));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        EXPECT_EQ(test::ReadFile(folder + name), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongName,
+                         ::testing::Values(LongNameCase{"ShortEnoughAsItIs", "a", 230},
+                                           LongNameCase{"Ascii243Bytes", "a", 240},
+                                           LongNameCase{"TwoByteCharacters243Bytes", "\xC3\xA9", 120},
+                                           LongNameCase{"ThreeByteCharacters255Bytes", "\xE2\x82\xAC", 84}),
+                         test::CaseName());
+
 // The fault matrix: whatever goes wrong, every archive stays whole under its own name.
 
 enum class Destination {
