@@ -4,6 +4,7 @@
 #include "util/Paths.h"
 #include "util/TextFunctions.h"
 
+#include <array>
 #include <utility>
 
 namespace quarvel {
@@ -36,17 +37,34 @@ bool ArchiveLocations::CheckDestinationFolder(LogSink& log) const
     return true;
 }
 
+namespace {
+
+using FolderInUse = std::pair<const QString*, FolderUse>;
+
+std::array<FolderInUse, 2> FoldersInUse(const ArchiveLocations& locations, const FolderUses& uses)
+{
+    return {{{&locations.sourceFolder, uses.source}, {&locations.destinationFolder, uses.destination}}};
+}
+
+} // namespace
+
 bool ArchiveLocations::CheckFolderAccess(const FolderUses& uses, LogSink& log) const
 {
-    const std::pair<const QString*, FolderUse> folders[] = {{&sourceFolder, uses.source},
-                                                            {&destinationFolder, uses.destination}};
-    for (const auto& [folder, use] : folders) {
+    for (const auto& [folder, use] : FoldersInUse(*this, uses)) {
         if (const int error = FileActions::FolderAccessError(*folder, use); error != 0) {
             log.AppendLine(FolderErrorLine(*folder, error));
             return false;
         }
     }
     return true;
+}
+
+void ArchiveLocations::RemoveStaleTemporaryCopies(const FolderUses& uses) const
+{
+    for (const auto& [folder, use] : FoldersInUse(*this, uses)) {
+        if (use != FolderUse::None && !folder->isEmpty())
+            FileActions::RemoveStaleTemporaryCopies(*folder);
+    }
 }
 
 } // namespace quarvel

@@ -33,6 +33,8 @@ struct ArchiveLocations {
     // Logs "Error: <folder>: <the system's reason>" and returns false when a folder cannot be used as the
     // operation uses it: once an archive failed for a reason of its folder's, every archive after it would.
     bool CheckFolderAccess(const FolderUses& uses, LogSink& log) const;
+    // Clears the folders the operation uses of the temporary copies runs that were killed left behind.
+    void RemoveStaleTemporaryCopies(const FolderUses& uses) const;
 };
 
 } // namespace quarvel

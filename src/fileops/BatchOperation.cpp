@@ -112,6 +112,7 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
     const OperationTexts& texts = TextsOf(operation);
     if (texts.folders.destination != FolderUse::None && !locations.CheckDestinationFolder(log))
         return {};
+    locations.RemoveStaleTemporaryCopies(texts.folders);
     // Events handled in the pump may refill the lists; the walk stays on the archives it started with.
     const ArchiveItems walked = archives;
     if (!walked.empty())

@@ -46,7 +46,8 @@ struct BatchOutcome {
 // closed to this user) stops the walk after its line with one more line naming the folder and the reason.
 // Every 100 archives the progress moves to the index reached and the pump runs; the cancel flag, cleared
 // on entry, is read before every archive. A move or copy whose destination folder is not set or does not
-// exist logs one error line and touches nothing. Deletions never read the destination folder. Moves never
+// exist logs one error line and touches nothing; otherwise the temporary copies killed runs left in the
+// folders the operation uses go first. Deletions never read the destination folder. Moves never
 // replace an archive; the copy replaces one. onResult hears of every archive tried.
 BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& archives,
                                const ArchiveLocations& locations, CancelFlag& cancel, LogSink& log,

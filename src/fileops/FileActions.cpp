@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,29 +98,25 @@ bool NoReplaceUnsupported(int error)
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-// The errno of a rename that never replaces an existing entry, or 0. A file system without the
-// no-replace flag gets a hard link and an unlink instead, which cannot replace anything either.
-int RenameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+// The errno of a rename that never replaces an existing entry, or 0; each name is relative to its folder
+// (AT_FDCWD for a path). A file system without the no-replace flag gets a hard link and an unlink
+// instead, which cannot replace anything either.
+int RenameWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to)
 {
 #ifdef __linux__
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (!NoReplaceUnsupported(errno))
         return errno;
 #endif
-    if (link(from.constData(), to.constData()) != 0)
+    if (linkat(fromFolder, from, toFolder, to, 0) != 0)
         return errno;
-    if (unlink(from.constData()) != 0) {
+    if (unlinkat(fromFolder, from, 0) != 0) {
         const int error = errno;
-        unlink(to.constData());
+        unlinkat(toFolder, to, 0);
         return error;
     }
     return 0;
-}
-
-int RenameReplacing(const QByteArray& from, const QByteArray& to)
-{
-    return rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 // What an entry at the destination is to the source, if there is one there.
@@ -239,14 +239,6 @@ int CloseError(FileHandle& handle)
     return handle.Close() ? 0 : errno;
 }
 
-// The errno of making the folder's entries reach the disk, or 0.
-int SyncFolder(const QString& folder)
-{
-    FileHandle handle(open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.IsOpen() || fsync(handle.Get()) != 0)
-        return errno;
-    return CloseError(handle);
-}
 
 enum class Flush { No, ToDisk };
 
@@ -270,17 +262,20 @@ QByteArray TemporaryStem(QByteArray finalName)
 }
 
 // A copy under a hidden temporary name beside its destination, removed again unless it got its name.
+// Everything happens in the folder as it was when the copy began: should the folder be renamed or
+// replaced meanwhile, the copy is named or removed where it is, and never left behind.
 class TemporaryCopy {
 public:
     explicit TemporaryCopy(const QString& destination)
-        : folder_(NativePath(ExtractFilePath(destination)))
-        , stem_(TemporaryStem(NativePath(ExtractFileName(destination))))
+        : folder_(open(NativePath(ExtractFilePath(destination)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , folderError_(folder_.IsOpen() ? 0 : errno)
+        , finalName_(NativePath(ExtractFileName(destination)))
     {
     }
     ~TemporaryCopy()
     {
-        if (!path_.isEmpty())
-            unlink(path_.constData());
+        if (!name_.isEmpty())
+            unlinkat(folder_.Get(), name_.constData(), 0);
     }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
@@ -300,27 +295,48 @@ public:
     }
 
     // The errno of giving the copy its final name, or 0; from then on the copy is no longer removed.
-    int GiveName(const QByteArray& destination, ExistingDestination existing)
+    int GiveName(ExistingDestination existing)
     {
-        const int error = existing == ExistingDestination::Replace ? RenameReplacing(path_, destination)
-                                                                   : RenameWithoutReplacing(path_, destination);
-        if (error == 0)
-            path_.clear();
+        const int folder = folder_.Get();
+        const int error = existing == ExistingDestination::Replace
+                              ? (renameat(folder, name_.constData(), folder, finalName_.constData()) == 0 ? 0 : errno)
+                              : RenameWithoutReplacing(folder, name_.constData(), folder, finalName_.constData());
+        if (error == 0) {
+            name_.clear();
+            lock_ = FileHandle();
+        }
         return error;
+    }
+
+    // The errno of making the named copy's entry reach the disk, or 0.
+    int SyncFolder() const
+    {
+        return fsync(folder_.Get()) == 0 ? 0 : errno;
+    }
+
+    // Takes the named copy back, where its source could not go.
+    void RemoveNamed() const
+    {
+        unlinkat(folder_.Get(), finalName_.constData(), 0);
     }
 
 private:
     // The errno of creating the copy under a name no file has, or 0.
     int Create(FileHandle& output)
     {
+        if (!folder_.IsOpen())
+            return folderError_;
+        const QByteArray stem = TemporaryStem(finalName_);
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
             const QByteArray random =
                 QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(RandomDigits, '0');
-            const QByteArray candidate = folder_ + '.' + stem_ + '.' + random + TemporaryCopySuffix;
+            const QByteArray candidate = '.' + stem + '.' + random + TemporaryCopySuffix;
             // Private while incomplete; the archive's own permissions come with its last byte.
-            output = FileHandle(open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            output = FileHandle(
+                openat(folder_.Get(), candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (output.IsOpen()) {
-                path_ = candidate;
+                name_ = candidate;
+                Lock(output);
                 return 0;
             }
             if (errno != EEXIST)
@@ -329,10 +345,49 @@ private:
         return EEXIST;
     }
 
-    QByteArray folder_;
-    QByteArray stem_;
-    QByteArray path_; // empty once named, or when never created
+    // Tells a run clearing away what killed runs left that this copy is alive. The lock lives on its own
+    // descriptor, so that closing the copy, which is when a write error may show, does not drop it. A file
+    // system without locks only loses that word.
+    void Lock(const FileHandle& output)
+    {
+        lock_ = FileHandle(fcntl(output.Get(), F_DUPFD_CLOEXEC, 0));
+        if (lock_.IsOpen())
+            flock(lock_.Get(), LOCK_EX | LOCK_NB);
+    }
+
+    FileHandle folder_;
+    int folderError_;
+    QByteArray finalName_;
+    QByteArray name_; // the temporary name; empty once named, or when never created
+    FileHandle lock_;
 };
+
+bool IsLowerHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// "." + at least one byte of a final name + "." + the digits + the suffix: the names copies are written under.
+bool IsTemporaryCopyName(std::string_view name)
+{
+    const std::string_view suffix = TemporaryCopySuffix;
+    if (qsizetype(name.size()) <= TemporaryNameExtra || name.front() != '.' || !name.ends_with(suffix))
+        return false;
+    const std::size_t digits = name.size() - suffix.size() - std::size_t(RandomDigits);
+    return name[digits - 1] == '.'
+           && std::all_of(name.begin() + std::ptrdiff_t(digits), name.end() - std::ptrdiff_t(suffix.size()),
+                          IsLowerHexDigit);
+}
+
+// A temporary copy whose lock nobody holds belongs to no live copy: a run that was killed left it.
+void RemoveIfStale(int folder, const char* name)
+{
+    FileHandle copy(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (copy.IsOpen() && fstat(copy.Get(), &info) == 0 && S_ISREG(info.st_mode)
+        && flock(copy.Get(), LOCK_EX | LOCK_NB) == 0)
+        unlinkat(folder, name, 0);
+}
 
 // Opens a source for copying without blocking on a FIFO, and tells what it is.
 FileActionOutcome OpenRegularFile(const QByteArray& path, FileHandle& handle, struct stat& info)
@@ -354,7 +409,7 @@ FileActionOutcome OutcomeOfNaming(int error)
 
 // The source goes only once its copy is on the disk under its final name. Should the source then
 // refuse to go, the copy goes instead, so the archive is never left in both places.
-FileActionOutcome MoveAcrossFileSystems(const QByteArray& from, const QByteArray& to, const QString& destination,
+FileActionOutcome MoveAcrossFileSystems(const QByteArray& from, const QString& destination,
                                         const FileActions::BlockCheck& afterBlock)
 {
     FileHandle input;
@@ -364,17 +419,16 @@ FileActionOutcome MoveAcrossFileSystems(const QByteArray& from, const QByteArray
     TemporaryCopy copy(destination);
     if (const int error = copy.Write(input.Get(), source, afterBlock, Flush::ToDisk); error != 0)
         return Failure(error);
-    if (const FileActionOutcome named = OutcomeOfNaming(copy.GiveName(to, ExistingDestination::Keep));
-        !named.IsDone())
+    if (const FileActionOutcome named = OutcomeOfNaming(copy.GiveName(ExistingDestination::Keep)); !named.IsDone())
         return named;
-    int error = SyncFolder(ExtractFilePath(destination));
+    int error = copy.SyncFolder();
     if (error == 0 && unlink(from.constData()) == 0)
         return {};
     if (error == 0)
         error = errno;
     struct stat stillThere {};
     if (lstat(from.constData(), &stillThere) == 0)
-        unlink(to.constData());
+        copy.RemoveNamed();
     return Failure(error);
 }
 
@@ -411,11 +465,11 @@ FileActionOutcome FileActions::Move(const QString& source, const QString& destin
         return kind;
     // No look at the destination first: the rename refuses an existing one by itself, without a window
     // for one to appear in, and a batch of moves within one file system costs two calls per archive.
-    const int error = RenameWithoutReplacing(from, to);
+    const int error = RenameWithoutReplacing(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
     if (error == EXDEV) {
         if (const auto entry = ExistingEntry(info, to))
             return *entry;
-        return MoveAcrossFileSystems(from, to, destination, afterBlock_);
+        return MoveAcrossFileSystems(from, destination, afterBlock_);
     }
     if (error == EEXIST)
         return ExistingEntry(info, to).value_or(FileActionOutcome{FileActionResult::DestinationExists, EEXIST});
@@ -439,7 +493,19 @@ FileActionOutcome FileActions::Copy(const QString& source, const QString& destin
     TemporaryCopy copy(destination);
     if (const int error = copy.Write(input.Get(), info, afterBlock_, Flush::No); error != 0)
         return Failure(error);
-    return OutcomeOfNaming(copy.GiveName(to, existing));
+    return OutcomeOfNaming(copy.GiveName(existing));
+}
+
+void FileActions::RemoveStaleTemporaryCopies(const QString& folder)
+{
+    DIR* listing = opendir(NativePath(folder).constData());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        if (IsTemporaryCopyName(entry->d_name))
+            RemoveIfStale(dirfd(listing), entry->d_name);
+    }
+    closedir(listing);
 }
 
 int FileActions::FolderAccessError(const QString& folder, FolderUse use)

@@ -23,7 +23,8 @@ inline constexpr char TemporaryCopySuffix[] = ".quarvel-tmp";
 // The file primitives behind the delete, move and copy operations. Whatever fails, every archive stays
 // whole under its own name: a move never replaces an existing file, a copy is written under a temporary
 // name in the destination folder and named only once complete, and a move to another file system removes
-// its source only after the copy has reached the disk under its final name.
+// its source only after the copy has reached the disk under its final name. A copy stays in the folder it
+// began in: renamed or replaced meanwhile, that folder still gets the copy or loses its temporary name.
 class FileActions {
 public:
     // Runs after each block a copy writes, with the bytes written so far; false fails the copy as a failed
@@ -40,6 +41,10 @@ public:
     // Copies a regular file with its permissions and modification time.
     FileActionOutcome Copy(const QString& source, const QString& destination, ExistingDestination existing) const;
 
+    // Removes the temporary copies in the folder that no live copy holds: what runs that were killed in
+    // the middle of a copy left behind. Regular files named as copies are written and nothing else go; one
+    // that cannot be removed stays, and is no reason to stop a run.
+    static void RemoveStaleTemporaryCopies(const QString& folder);
     // The errno that keeps every action from using the folder so (a folder gone, on a read-only file
     // system, or closed to this user), or 0. Asked once an action failed: a reason that lies with the
     // folder holds for every archive after it.

@@ -64,6 +64,7 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
     const FolderUses& folders = FoldersOf(action);
     if (folders.destination != FolderUse::None && !locations.CheckDestinationFolder(log))
         return 0;
+    locations.RemoveStaleTemporaryCopies(folders);
     // Taken before the first pump: events handled there may change what the caller holds.
     const ArchiveItems walked = archives;
     const int count = ProgressValue(walked.size());

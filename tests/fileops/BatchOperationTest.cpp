@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -387,6 +388,80 @@ TEST_F(BatchOperationTest, UnreadableArchiveFailsAloneAndTheRunGoesOn)
     EXPECT_EQ(test::ReadFile(output + "a.7z"), archives[0]);
     EXPECT_EQ(test::ReadFile(output + "c.7z"), archives[2]);
     EXPECT_FALSE(QFileInfo::exists(output + "b.7z"));
+}
+
+struct OutputMovedCase {
+    const char* name;
+    BatchOperation operation;
+    bool otherFileSystem; // the output folder on a file system of its own, for a move across
+    bool replaced;        // a new, empty folder takes the output folder's name
+};
+
+class OutputMovedAway : public BatchOperationTest, public ::testing::WithParamInterface<OutputMovedCase> {};
+
+// The copy in progress lands where its folder went; the run goes on into whatever folder has the name, and
+// stops where none has. No temporary copy is left anywhere.
+TEST_P(OutputMovedAway, DuringTheFirstCopyLeavesEachArchiveOnceAndNoTemporaryCopy)
+{
+    const OutputMovedCase& c = GetParam();
+    std::optional<test::ScopedTmpfs> tmpfs;
+    if (c.otherFileSystem) {
+        tmpfs.emplace(Folder("mount"), QStringLiteral("1m"));
+        if (!tmpfs->IsMounted())
+            GTEST_SKIP() << tmpfs->SkipReason();
+    }
+    const QString parent = c.otherFileSystem ? Folder("mount") : dir.path() + u'/';
+    const QString target = parent + "target/";
+    const QString away = parent + "away/";
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    const FileActions moveOutputAway([&](qint64) {
+        if (!QFileInfo::exists(away)) {
+            EXPECT_TRUE(QDir().rename(target, away));
+            if (c.replaced) {
+                EXPECT_TRUE(QDir().mkpath(target));
+            }
+        }
+        return true;
+    });
+
+    RunOn(c.operation, {"a", "b", "c"}, target, "7z", moveOutputAway);
+
+    const QList<QByteArray> rest{archives[1], archives[2]};
+    const bool copies = !RemovesFromSource(c.operation);
+    test::ExpectEachArchiveOnce({away}, {archives[0]});
+    if (c.replaced) {
+        test::ExpectEachArchiveOnce({target}, rest);
+        test::ExpectEachArchiveOnce({source}, copies ? archives : QList<QByteArray>{});
+    } else {
+        test::ExpectEachArchiveOnce({source}, copies ? archives : rest);
+        const QString verb = copies ? "copy " : "move ";
+        EXPECT_EQ(log.lines.mid(1, 2), QStringList({"Error: can't " + verb + source + "b.7z: No such file or directory",
+                                                    "Error: " + target + ": No such file or directory"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputMovedAway,
+                         ::testing::Values(OutputMovedCase{"Copy", BatchOperation::CopyOriginals, false, false},
+                                           OutputMovedCase{"MoveAcross", BatchOperation::MoveClones, true, false},
+                                           OutputMovedCase{"CopyReplaced", BatchOperation::CopyOriginals, false, true},
+                                           OutputMovedCase{"MoveAcrossReplaced", BatchOperation::MoveOriginals, true,
+                                                           true}),
+                         test::CaseName());
+
+// A run killed in the middle of a copy left its temporary copy; the next run in that folder clears it away.
+TEST_F(BatchOperationTest, ClearsAwayWhatKilledRunsLeftInItsFolders)
+{
+    const QString leftover = QStringLiteral(".a.7z.0123abcd.quarvel-tmp");
+    for (const BatchOperation operation : BatchOperations) {
+        test::WriteFile(source + leftover, "left behind");
+        test::WriteFile(output + leftover, "left behind");
+
+        RunOn(operation, {}, output);
+
+        EXPECT_FALSE(QFileInfo::exists(source + leftover));
+        EXPECT_EQ(QFileInfo::exists(output + leftover), operation == BatchOperation::DeleteClones);
+    }
 }
 
 TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)

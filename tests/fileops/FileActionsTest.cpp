@@ -253,6 +253,73 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     EXPECT_FALSE(roms[0].InDisk);
 }
 
+enum class EntryKind { File, Folder, Link };
+
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    EntryKind kind;
+    bool removed;
+};
+
+class Leftover : public FileActionsTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// A run killed in the middle of a copy leaves its temporary copy; what looks like one but was not written
+// by a copy is someone else's, and stays.
+TEST_P(Leftover, GoesOnlyWhenItIsATemporaryCopy)
+{
+    const LeftoverCase& c = GetParam();
+    const QString folder = Folder("output");
+    const QString path = folder + QString::fromUtf8(c.entry);
+    test::WriteFile(folder + "pacman.7z", test::ArchiveBytes("pacman"));
+    switch (c.kind) {
+    case EntryKind::File:
+        test::WriteFile(path, "left behind");
+        break;
+    case EntryKind::Folder:
+        ASSERT_TRUE(QDir().mkpath(path));
+        break;
+    case EntryKind::Link:
+        ASSERT_EQ(symlink("pacman.7z", QFile::encodeName(path).constData()), 0);
+        break;
+    }
+
+    FileActions::RemoveStaleTemporaryCopies(folder);
+
+    EXPECT_NE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), c.removed);
+    EXPECT_EQ(test::ReadFile(folder + "pacman.7z"), test::ArchiveBytes("pacman"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Leftover,
+    ::testing::Values(LeftoverCase{"CopyOfAnArchive", ".pacman.7z.0123abcd.quarvel-tmp", EntryKind::File, true},
+                      LeftoverCase{"CopyOfAShortenedName", ".a.ffffffff.quarvel-tmp", EntryKind::File, true},
+                      LeftoverCase{"UpperCaseDigits", ".pacman.7z.0123ABCD.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"SevenDigits", ".pacman.7z.0123abc.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"NoNameBeforeTheDigits", "..0123abcd.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"NotHidden", "pacman.7z.0123abcd.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"OtherSuffix", ".pacman.7z.0123abcd.quarvel-tmp.7z", EntryKind::File, false},
+                      LeftoverCase{"Folder", ".pacman.7z.0123abcd.quarvel-tmp", EntryKind::Folder, false},
+                      LeftoverCase{"Link", ".pacman.7z.0123abcd.quarvel-tmp", EntryKind::Link, false}),
+    test::CaseName());
+
+// Another run, in this process or another, may clear the folder while a copy is being written there.
+TEST_F(FileActionsTest, CopyInProgressOutlivesAClearingOfItsFolder)
+{
+    const QString source = Folder("source") + "sf2.zip";
+    const QString output = Folder("output");
+    const QByteArray bytes = test::ArchiveBytes("sf2", LargeArchive);
+    test::WriteFile(source, bytes);
+    const FileActions actions([&](qint64) {
+        FileActions::RemoveStaleTemporaryCopies(output);
+        return true;
+    });
+
+    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep).result, FileActionResult::Done);
+
+    test::ExpectEachArchiveOnce({output}, {bytes});
+}
+
 struct LongNameCase {
     const char* name;
     const char* character; // repeated to make the name's stem

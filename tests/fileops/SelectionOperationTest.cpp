@@ -184,7 +184,8 @@ struct ClosedFolderCase {
     const char* reason;
 };
 
-class SelectionIntoClosedFolder : public SelectionOperationTest, public ::testing::WithParamInterface<ClosedFolderCase> {};
+class SelectionIntoClosedFolder : public SelectionOperationTest,
+                                  public ::testing::WithParamInterface<ClosedFolderCase> {};
 
 TEST_P(SelectionIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
 {
@@ -228,6 +229,20 @@ TEST_F(SelectionOperationTest, UnreadableArchiveFailsAloneAndTheRunGoesOn)
 
     EXPECT_EQ(log.lines, QStringList({"Failed: b.7z: Permission denied", "Finished, files processed: 2"}));
     test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
+}
+
+TEST_F(SelectionOperationTest, ClearsAwayWhatKilledRunsLeftInItsFolders)
+{
+    const QString leftover = QStringLiteral(".a.7z.0123abcd.quarvel-tmp");
+    for (const SelectionAction action : {SelectionAction::Copy, SelectionAction::Move, SelectionAction::Delete}) {
+        test::WriteFile(source + leftover, "left behind");
+        test::WriteFile(output + leftover, "left behind");
+
+        RunOn(action, {}, output);
+
+        EXPECT_FALSE(QFileInfo::exists(source + leftover));
+        EXPECT_EQ(QFileInfo::exists(output + leftover), action == SelectionAction::Delete);
+    }
 }
 
 // The picker gives a folder without its trailing delimiter.
