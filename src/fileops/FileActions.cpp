@@ -407,15 +407,18 @@ FileActionOutcome OutcomeOfNaming(int error)
     return {error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed, error};
 }
 
-// The source goes only once its copy is on the disk under its final name. Should the source then
-// refuse to go, the copy goes instead, so the archive is never left in both places.
-FileActionOutcome MoveAcrossFileSystems(const QByteArray& from, const QString& destination,
-                                        const FileActions::BlockCheck& afterBlock)
+// A move that copies: across file systems, and for a link. The source goes only once its copy is on the
+// disk under its final name. Should the source then refuse to go, the copy goes instead, so the archive
+// is never left in both places.
+FileActionOutcome MoveByCopying(const QByteArray& from, const QByteArray& to, const QString& destination,
+                                const FileActions::BlockCheck& afterBlock)
 {
     FileHandle input;
     struct stat source {};
     if (const FileActionOutcome opened = OpenRegularFile(from, input, source); !opened.IsDone())
         return opened;
+    if (const auto entry = ExistingEntry(source, to))
+        return *entry;
     TemporaryCopy copy(destination);
     if (const int error = copy.Write(input.Get(), source, afterBlock, Flush::ToDisk); error != 0)
         return Failure(error);
@@ -458,19 +461,24 @@ FileActionOutcome FileActions::Move(const QString& source, const QString& destin
         return {FileActionResult::NoFolder};
     const QByteArray from = NativePath(source);
     const QByteArray to = NativePath(destination);
-    struct stat info {};
-    if (stat(from.constData(), &info) != 0)
+    struct stat entry {};
+    if (lstat(from.constData(), &entry) != 0)
+        return OutcomeOfMissingSource(errno);
+    const bool link = S_ISLNK(entry.st_mode);
+    struct stat info = entry;
+    if (link && stat(from.constData(), &info) != 0)
         return OutcomeOfMissingSource(errno);
     if (const FileActionOutcome kind = OutcomeOfSourceKind(info); !kind.IsDone())
         return kind;
+    // A link is never renamed: in another folder a relative one would point at nothing. Its target's
+    // bytes arrive as a regular file and the link goes; the target stays where it is.
+    if (link)
+        return MoveByCopying(from, to, destination, afterBlock_);
     // No look at the destination first: the rename refuses an existing one by itself, without a window
     // for one to appear in, and a batch of moves within one file system costs two calls per archive.
     const int error = RenameWithoutReplacing(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
-    if (error == EXDEV) {
-        if (const auto entry = ExistingEntry(info, to))
-            return *entry;
-        return MoveAcrossFileSystems(from, destination, afterBlock_);
-    }
+    if (error == EXDEV)
+        return MoveByCopying(from, to, destination, afterBlock_);
     if (error == EEXIST)
         return ExistingEntry(info, to).value_or(FileActionOutcome{FileActionResult::DestinationExists, EEXIST});
     return error == 0 ? FileActionOutcome{} : Failure(error);

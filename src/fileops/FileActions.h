@@ -36,9 +36,10 @@ public:
 
     // Removes a regular file (a link to one removes the link).
     FileActionOutcome Delete(const QString& path) const;
-    // Gives a regular file its new name, on another file system too, without ever replacing a file.
+    // Gives a regular file its new name, on another file system too, without ever replacing a file. A link
+    // to one is not renamed: its target's bytes arrive as a regular file, and the link goes.
     FileActionOutcome Move(const QString& source, const QString& destination) const;
-    // Copies a regular file with its permissions and modification time.
+    // Copies a regular file with its permissions and modification time; a link to one, its target.
     FileActionOutcome Copy(const QString& source, const QString& destination, ExistingDestination existing) const;
 
     // Removes the temporary copies in the folder that no live copy holds: what runs that were killed in

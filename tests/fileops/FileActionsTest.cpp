@@ -253,6 +253,65 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     EXPECT_FALSE(roms[0].InDisk);
 }
 
+struct LinkCase {
+    const char* name;
+    bool relative;        // the link names its target from its own folder, else from the root
+    bool otherFileSystem; // the destination folder is on a file system of its own
+};
+
+class LinkedArchive : public FileActionsTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// An archive kept elsewhere and linked into the source folder arrives as the archive itself: a link
+// moved into another folder could point at nothing there. The target stays where it is.
+TEST_P(LinkedArchive, ArrivesAsARegularFileWithTheTargetsBytes)
+{
+    const LinkCase& c = GetParam();
+    const QString source = Folder("source");
+    std::optional<test::ScopedTmpfs> tmpfs;
+    if (c.otherFileSystem) {
+        tmpfs.emplace(Folder("output"), QStringLiteral("16m"));
+        if (!tmpfs->IsMounted())
+            GTEST_SKIP() << tmpfs->SkipReason();
+    }
+    const QString output = Folder("output");
+    const QByteArray bytes = test::ArchiveBytes("sf2", LargeArchive);
+    test::WriteFile(source + "sf2.dat", bytes);
+    const QByteArray target = c.relative ? QByteArray("sf2.dat") : QFile::encodeName(source + "sf2.dat");
+    ASSERT_EQ(symlink(target.constData(), QFile::encodeName(source + "sf2.zip").constData()), 0);
+
+    // The copy first: it leaves the link for the move.
+    for (const Action action : {Action::CopyKeep, Action::Move}) {
+        const QString destination = output + (action == Action::Move ? "moved.zip" : "copied.zip");
+
+        EXPECT_EQ(Perform(FileActions(), action, source + "sf2.zip", destination).result, FileActionResult::Done);
+
+        EXPECT_FALSE(QFileInfo(destination).isSymLink());
+        EXPECT_EQ(test::ReadFile(destination), bytes);
+        EXPECT_EQ(QFileInfo(source + "sf2.zip").isSymLink(), action != Action::Move);
+        EXPECT_EQ(test::ReadFile(source + "sf2.dat"), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedArchive,
+                         ::testing::Values(LinkCase{"Relative", true, false}, LinkCase{"Absolute", false, false},
+                                           LinkCase{"RelativeAcrossFileSystems", true, true}),
+                         test::CaseName());
+
+// A link whose target is the destination names one file with it.
+TEST_F(FileActionsTest, MovingALinkOntoItsOwnTargetIsRefused)
+{
+    const QString output = Folder("output");
+    const QByteArray bytes = test::ArchiveBytes("sf2");
+    test::WriteFile(output + "sf2.zip", bytes);
+    const QString link = Folder("source") + "sf2.zip";
+    ASSERT_EQ(symlink(QFile::encodeName(output + "sf2.zip").constData(), QFile::encodeName(link).constData()), 0);
+
+    EXPECT_EQ(FileActions().Move(link, output + "sf2.zip").result, FileActionResult::SameFile);
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    test::ExpectEachArchiveOnce({output}, {bytes});
+}
+
 enum class EntryKind { File, Folder, Link };
 
 struct LeftoverCase {
