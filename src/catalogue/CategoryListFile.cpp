@@ -7,6 +7,7 @@
 #include "util/QuarvelError.h"
 #include "util/Stopwatch.h"
 #include "util/StringList.h"
+#include "util/TextFunctions.h"
 #include "util/TextLines.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ QuarvelError Refusal(const QString& reason)
 
 QString Quoted(const QString& path)
 {
-    return QLatin1Char('"') + path + QLatin1Char('"');
+    return QLatin1Char('"') + LogSafeText(path, WholeText) + QLatin1Char('"');
 }
 
 bool StartsWithUtf16Mark(QByteArrayView bytes)

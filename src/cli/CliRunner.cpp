@@ -12,6 +12,7 @@
 #include "fileops/CancelFlag.h"
 #include "util/Paths.h"
 #include "util/SizeText.h"
+#include "util/TextFunctions.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,7 +30,7 @@ void Print(std::FILE* stream, const QString& text)
 void CheckOutputFolder(const CliOptions& options, BatchOperation operation)
 {
     if (operation != BatchOperation::DeleteClones && !FolderExists(options.outputFolder))
-        throw CliError(QStringLiteral("output folder not found: %1").arg(options.outputFolder));
+        throw CliError(QStringLiteral("output folder not found: %1").arg(LogSafeText(options.outputFolder, WholeText)));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "fileops/CancelFlag.h"
 #include "util/Paths.h"
 #include "util/QuarvelError.h"
+#include "util/TextFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,8 @@ void CliSession::Load()
     // Only the match needs the folder listed, so here it is only looked for. Without a folder
     // every machine is listed as absent.
     if (!options_.sourceFolder.isEmpty() && !FolderExists(options_.sourceFolder))
-        throw CliError(QStringLiteral("source folder not found: %1").arg(options_.sourceFolder));
+        throw CliError(
+            QStringLiteral("source folder not found: %1").arg(LogSafeText(options_.sourceFolder, WholeText)));
     LoadCategories();
     LoadList();
 }
@@ -59,7 +61,7 @@ void CliSession::LoadList()
 {
     const QFileInfo list(options_.listPath);
     if (!list.isFile() || !list.isReadable())
-        throw CliError(QStringLiteral("cannot read the list %1").arg(options_.listPath));
+        throw CliError(QStringLiteral("cannot read the list %1").arg(LogSafeText(options_.listPath, WholeText)));
     // Ctrl-C ends an emulator that writes its list; a list being read is read to its end.
     CancelFlag stop;
     const InterruptCancel interrupt(stop);

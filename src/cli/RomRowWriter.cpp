@@ -1,6 +1,7 @@
 #include "cli/RomRowWriter.h"
 
 #include "util/SizeText.h"
+#include "util/TextFunctions.h"
 
 namespace quarvel {
 
@@ -77,7 +78,7 @@ void RomRowWriter::Write(const Rom& rom)
 void RomRowWriter::WriteTsv(const Rom& rom)
 {
     for (const QString* text : {&rom.RomFile, &rom.GameName, &rom.Year, &rom.Manufacturer, &rom.Category})
-        pending_ += OneLine(*text) + '\t';
+        pending_ += LogSafeText(*text, WholeText).toUtf8() + '\t';
     pending_ += QByteArray::number(SizeOnDisk(rom)) + '\t' + SizeTextOf(rom).toUtf8() + '\t';
     pending_ += rom.IsClone ? "1\t" : "0\t";
     pending_ += rom.InDisk ? "1\n" : "0\n";

@@ -9,8 +9,9 @@
 
 namespace quarvel {
 
-// Writes machines as TSV with a header row or as JSON lines, one line per machine: a tab or
-// line break inside a text is written as a blank so no row ever spans two lines.
+// Writes machines as TSV with a header row or as JSON lines, one line per machine. In TSV a control
+// character inside a text (a tab, a line break) is written as \xNN, so no field spills into the next
+// and no row ever spans two lines; in JSON a tab or line break is written as a blank.
 class RomRowWriter {
 public:
     RomRowWriter(RowFormat format, std::FILE* stream);

@@ -31,7 +31,7 @@ bool ArchiveLocations::CheckDestinationFolder(LogSink& log) const
         return false;
     }
     if (!FolderExists(destinationFolder)) {
-        log.AppendLine(QStringLiteral("Error: can't find output folder ") + destinationFolder);
+        log.AppendLine(QStringLiteral("Error: can't find output folder ") + LogSafeText(destinationFolder, WholeText));
         return false;
     }
     return true;

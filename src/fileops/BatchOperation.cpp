@@ -5,6 +5,7 @@
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
+#include "util/TextFunctions.h"
 
 #include <algorithm>
 #include <array>
@@ -133,8 +134,9 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
             ++outcome.done;
         } else if (!ArchiveWasMissing(result.result)) {
             ++outcome.failed;
-            log.AppendLine(QString::fromLatin1(texts.errorPrefix) + locations.SourcePath(walked[i].fileName)
-                           + QStringLiteral(": ") + result.Reason());
+            log.AppendLine(QString::fromLatin1(texts.errorPrefix)
+                           + LogSafeText(locations.SourcePath(walked[i].fileName), WholeText) + QStringLiteral(": ")
+                           + result.Reason());
             foldersUsable = locations.CheckFolderAccess(texts.folders, log);
         }
         if (onResult)

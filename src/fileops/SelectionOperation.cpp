@@ -5,6 +5,7 @@
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
+#include "util/TextFunctions.h"
 
 #include <algorithm>
 #include <array>
@@ -83,7 +84,8 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
         if (result.IsDone()) {
             ++processed;
         } else {
-            log.AppendLine(QStringLiteral("Failed: ") + archive.fileName + QStringLiteral(": ") + result.Reason());
+            log.AppendLine(QStringLiteral("Failed: ") + LogSafeText(archive.fileName, WholeText) + QStringLiteral(": ")
+                           + result.Reason());
             foldersUsable = locations.CheckFolderAccess(folders, log);
         }
         if (onResult)

@@ -34,7 +34,7 @@ QString SystemErrorText(int code)
 
 QuarvelError CreateError(const QString& path, const QString& reason)
 {
-    return QuarvelError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    return QuarvelError(QStringLiteral("Cannot create file \"%1\". %2").arg(LogSafeText(path, WholeText), reason));
 }
 
 // Creates the file the output is written to first, so that the real reason is reported when

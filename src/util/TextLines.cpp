@@ -4,6 +4,7 @@
 #include "util/LineTextDecoder.h"
 #include "util/Paths.h"
 #include "util/QuarvelError.h"
+#include "util/TextFunctions.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -200,7 +201,7 @@ void TextLines::SetText(const QString& text)
 
 QString TextLines::OpenErrorText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(LogSafeText(path, WholeText), reason);
 }
 
 } // namespace quarvel

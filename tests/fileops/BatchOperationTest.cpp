@@ -271,6 +271,18 @@ TEST_F(BatchOperationTest, FifoIsAnErrorAndFolderIsPassedOverAndBothStay)
     EXPECT_TRUE(QDir(output).isEmpty());
 }
 
+// A line break in a path would split its line in two: control characters are shown, never written.
+TEST_F(BatchOperationTest, ControlCharactersInPathsAreShownOnTheirLine)
+{
+    source = Folder("line\nbreak");
+    const QList<QByteArray> archives{AddArchive("a"), test::ArchiveBytes("older")};
+    test::WriteFile(output + "a.7z", archives[1]);
+
+    RunOn(BatchOperation::MoveClones, {"a"}, output);
+
+    EXPECT_EQ(log.lines.value(1), "Error: can't move " + dir.path() + "/line\\x0abreak/a.7z: File exists");
+}
+
 struct FolderCase {
     const char* name;
     const char* outputFolder; // inside the test's folder, or empty for none chosen

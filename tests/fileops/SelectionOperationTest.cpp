@@ -148,6 +148,15 @@ TEST_F(SelectionOperationTest, DeleteNeedsNoDestinationAndFailsForMissingArchive
     EXPECT_TRUE(QDir(source).isEmpty());
 }
 
+TEST_F(SelectionOperationTest, ControlCharactersInNamesAreShownOnTheirLine)
+{
+    SetRows({"line\nbreak\x1b[2J"});
+
+    RunOn(SelectionAction::Delete, {0}, QString());
+
+    EXPECT_EQ(log.lines.value(0), "Failed: line\\x0abreak\\x1b[2J.7z: No such file or directory");
+}
+
 TEST_F(SelectionOperationTest, RowsAreTakenOnceInRowOrderAndOnlyWithinTheList)
 {
     SetRows({"r0", "r1", "r2"});
