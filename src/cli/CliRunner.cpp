@@ -103,6 +103,9 @@ int CliRunner::Operate(const CliOptions& options, BatchOperation operation, CliS
     CancelFlag cancel;
     const InterruptCancel interrupt(cancel);
     const BatchOutcome outcome = engine.RunBatch(operation, cancel, {log, progress, pump});
+    // A stopped run did not do what was asked, whatever it did before.
+    if (outcome.cancelled)
+        return CliError::InterruptedStatus;
     return outcome.failed > 0 ? FileOperationFailed : Succeeded;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/InterruptCancel.h"
 #include "fileops/CancelFlag.h"
+#include "util/FolderListing.h"
 #include "util/Paths.h"
 #include "util/QuarvelError.h"
 #include "util/TextFunctions.h"
@@ -36,13 +37,23 @@ CliSession::CliSession(const CliOptions& options)
 
 void CliSession::Load()
 {
-    // Only the match needs the folder listed, so here it is only looked for. Without a folder
-    // every machine is listed as absent.
-    if (!options_.sourceFolder.isEmpty() && !FolderExists(options_.sourceFolder))
-        throw CliError(
-            QStringLiteral("source folder not found: %1").arg(LogSafeText(options_.sourceFolder, WholeText)));
+    CheckSourceFolder();
     LoadCategories();
     LoadList();
+}
+
+void CliSession::CheckSourceFolder() const
+{
+    // Without a folder every machine is listed as absent.
+    if (options_.sourceFolder.isEmpty())
+        return;
+    if (!FolderExists(options_.sourceFolder))
+        throw CliError(
+            QStringLiteral("source folder not found: %1").arg(LogSafeText(options_.sourceFolder, WholeText)));
+    // The match takes a folder it cannot list for an empty one, and every machine would be absent.
+    const FolderListing listing(options_.sourceFolder);
+    if (!listing.IsOpen())
+        throw CliError(FolderErrorLine(options_.sourceFolder, listing.OpenError()));
 }
 
 void CliSession::LoadCategories()
@@ -62,7 +73,7 @@ void CliSession::LoadList()
     const QFileInfo list(options_.listPath);
     if (!list.isFile() || !list.isReadable())
         throw CliError(QStringLiteral("cannot read the list %1").arg(LogSafeText(options_.listPath, WholeText)));
-    // Ctrl-C ends an emulator that writes its list; a list being read is read to its end.
+    // Ctrl-C or SIGTERM ends an emulator that writes its list; a list being read is read to its end.
     CancelFlag stop;
     const InterruptCancel interrupt(stop);
     ImportOutcome outcome;
