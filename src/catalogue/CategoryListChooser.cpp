@@ -5,6 +5,7 @@
 #include "reporting/LogSink.h"
 #include "settings/CategoriesSetting.h"
 #include "base/QuarvelError.h"
+#include "text/TextFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ QString CategoryListChooser::LoadAtStartup(const CategoriesChoice& remembered, C
     case CategoriesChoice::Source::File:
         if (!QFileInfo(remembered.Path).isFile()) {
             log_.AppendLine(QStringLiteral("Category list \"%1\" not found, using the built-in list")
-                                .arg(remembered.Path));
+                                .arg(LogSafeText(remembered.Path, WholeText)));
         } else if (LoadFile(remembered.Path, table, names)) {
             return remembered.Path;
         }

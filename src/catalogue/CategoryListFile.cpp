@@ -3,11 +3,15 @@
 #include "catalogue/CategoryTable.h"
 #include "catalogue/IniFileText.h"
 #include "reporting/LogSink.h"
-#include "text/LinesText.h"
 #include "base/QuarvelError.h"
 #include "base/Stopwatch.h"
+#include "files/Paths.h"
+#include "text/LinesText.h"
 #include "text/StringList.h"
+#include "text/TextFunctions.h"
 #include "text/TextLines.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -26,7 +30,7 @@ QuarvelError Refusal(const QString& reason)
 
 QString Quoted(const QString& path)
 {
-    return QLatin1Char('"') + path + QLatin1Char('"');
+    return QLatin1Char('"') + LogSafeText(path, WholeText) + QLatin1Char('"');
 }
 
 Section SectionOf(QByteArrayView header)

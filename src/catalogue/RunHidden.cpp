@@ -9,7 +9,6 @@
 #include <QProcess>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -28,19 +27,14 @@ int StartErrorCode(const QString& program)
     return ENOEXEC;
 }
 
-QString SystemText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 QString SystemErrorText(int code)
 {
-    return QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(SystemText(code));
+    return QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(SystemReason(code));
 }
 
 QuarvelError CreateError(const QString& path, const QString& reason)
 {
-    return QuarvelError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    return QuarvelError(QStringLiteral("Cannot create file \"%1\". %2").arg(LogSafeText(path, WholeText), reason));
 }
 
 // Creates the file the output is written to first, so that the real reason is reported when
@@ -48,7 +42,7 @@ QuarvelError CreateError(const QString& path, const QString& reason)
 void CreatePartialFile(const QString& outputFile, const QString& partialFile)
 {
     if (QFileInfo(outputFile).isDir())
-        throw CreateError(outputFile, SystemText(EISDIR));
+        throw CreateError(outputFile, SystemReason(EISDIR));
     QFile partial(partialFile);
     if (!partial.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CreateError(outputFile, partial.errorString());

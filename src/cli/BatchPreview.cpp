@@ -3,6 +3,7 @@
 #include "cli/StreamLog.h"
 #include "fileops/ArchiveLocations.h"
 #include "text/SizeText.h"
+#include "text/TextFunctions.h"
 
 #include <QFileInfo>
 
@@ -28,9 +29,9 @@ constexpr std::array<PreviewTexts, 4> Texts{{
 QString ActionLine(BatchOperation operation, const QString& source, const QString& destination)
 {
     const PreviewTexts& texts = Texts[static_cast<std::size_t>(operation)];
-    QString line = QStringLiteral("Would %1 %2").arg(QString::fromLatin1(texts.verb), source);
+    QString line = QStringLiteral("Would %1 %2").arg(QString::fromLatin1(texts.verb), LogSafeText(source, WholeText));
     if (operation != BatchOperation::DeleteClones)
-        line += QStringLiteral(" to ") + destination;
+        line += QStringLiteral(" to ") + LogSafeText(destination, WholeText);
     return line;
 }
 
@@ -49,7 +50,7 @@ void BatchPreview::Print(BatchOperation operation, const ArchiveItems& archives,
         const QString destination = BatchDestinationPath(operation, locations, archive.fileName);
         if (!destination.isEmpty() && BatchExistingDestination(operation) == ExistingDestination::Keep
             && QFileInfo::exists(destination)) {
-            log.AppendLine(QStringLiteral("Would fail, %1 exists").arg(destination));
+            log.AppendLine(QStringLiteral("Would fail, %1 exists").arg(LogSafeText(destination, WholeText)));
             continue;
         }
         log.AppendLine(ActionLine(operation, source.filePath(), destination));

@@ -92,7 +92,8 @@ const std::vector<CliGroupSpec> GroupSpecs{
 const std::vector<CliExitStatus> ExitStatusSpecs{
     {CliRunner::Succeeded, "success"},
     {CliRunner::FileOperationFailed, "a file operation failed"},
-    {CliError::BadInputStatus, "bad arguments, an unreadable or empty list, or a missing folder"},
+    {CliError::BadInputStatus, "bad arguments, an unreadable or empty list, or a missing or unreadable folder"},
+    {CliError::InterruptedStatus, "stopped by Ctrl-C or SIGTERM"},
 };
 
 } // namespace
@@ -176,7 +177,7 @@ QString CliCommandTable::DescriptionOf(const CliCommandSpec& command)
     const QString description = QString::fromLatin1(command.description);
     if (!BatchOperationOf(command.command))
         return description;
-    return description + QStringLiteral(" Logs as the window does. Ctrl-C stops between two archives.");
+    return description + QStringLiteral(" Logs as the window does. Ctrl-C or SIGTERM stops between two archives.");
 }
 
 } // namespace quarvel

@@ -13,6 +13,7 @@
 #include "fileops/CancelFlag.h"
 #include "files/Paths.h"
 #include "text/SizeText.h"
+#include "text/TextFunctions.h"
 
 #include <cstdio>
 #include <exception>
@@ -30,7 +31,7 @@ void Print(std::FILE* stream, const QString& text)
 void CheckOutputFolder(const CliOptions& options, BatchOperation operation)
 {
     if (operation != BatchOperation::DeleteClones && !FolderExists(options.outputFolder))
-        throw CliError(QStringLiteral("output folder not found: %1").arg(options.outputFolder));
+        throw CliError(QStringLiteral("output folder not found: %1").arg(LogSafeText(options.outputFolder, WholeText)));
 }
 
 } // namespace
@@ -116,6 +117,9 @@ int CliRunner::Operate(const CliOptions& options, BatchOperation operation, CliS
     CancelFlag cancel;
     const InterruptCancel interrupt(cancel);
     const BatchOutcome outcome = engine.RunBatch(operation, cancel, {log, progress, pump});
+    // A stopped run did not do what was asked, whatever it did before.
+    if (outcome.cancelled)
+        return CliError::InterruptedStatus;
     return outcome.failed > 0 ? FileOperationFailed : Succeeded;
 }
 

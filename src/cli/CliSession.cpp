@@ -4,8 +4,10 @@
 #include "cli/CliError.h"
 #include "cli/InterruptCancel.h"
 #include "fileops/CancelFlag.h"
-#include "files/Paths.h"
 #include "base/QuarvelError.h"
+#include "files/Paths.h"
+#include "romfolder/FolderListing.h"
+#include "text/TextFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,13 +41,24 @@ CliSession::CliSession(const CliOptions& options)
 
 void CliSession::Load()
 {
-    // Only the match needs the folder listed, so here it is only looked for. Without a folder
-    // every machine is listed as absent.
-    if (!options_.sourceFolder.isEmpty() && !FolderExists(options_.sourceFolder))
-        throw CliError(QStringLiteral("source folder not found: %1").arg(options_.sourceFolder));
+    CheckSourceFolder();
     LoadCategories();
     LoadList();
     LoadFolderFiles();
+}
+
+void CliSession::CheckSourceFolder() const
+{
+    // Without a folder every machine is listed as absent.
+    if (options_.sourceFolder.isEmpty())
+        return;
+    if (!FolderExists(options_.sourceFolder))
+        throw CliError(
+            QStringLiteral("source folder not found: %1").arg(LogSafeText(options_.sourceFolder, WholeText)));
+    // The match takes a folder it cannot list for an empty one, and every machine would be absent.
+    const FolderListing listing(options_.sourceFolder);
+    if (!listing.IsOpen())
+        throw CliError(FolderErrorLine(options_.sourceFolder, listing.OpenError()));
 }
 
 void CliSession::LoadCategories()
@@ -64,8 +77,8 @@ void CliSession::LoadList()
 {
     const QFileInfo list(options_.listPath);
     if (!list.isFile() || !list.isReadable())
-        throw CliError(QStringLiteral("cannot read the list %1").arg(options_.listPath));
-    // Ctrl-C ends an emulator that writes its list; a list being read is read to its end.
+        throw CliError(QStringLiteral("cannot read the list %1").arg(LogSafeText(options_.listPath, WholeText)));
+    // Ctrl-C or SIGTERM ends an emulator that writes its list; a list being read is read to its end.
     CancelFlag stop;
     const InterruptCancel interrupt(stop);
     ImportOutcome outcome;

@@ -19,8 +19,9 @@ public:
 
     explicit CliSession(const CliOptions& options);
 
-    // Throws a CliError (status 2) for a missing source folder, a refused category list, and
-    // a list that cannot be read, that the emulator did not write, or that holds no machine.
+    // Throws a CliError (status 2) for a source folder that is missing or cannot be listed, a
+    // refused category list, and a list that cannot be read, that the emulator did not write, or
+    // that holds no machine.
     void Load();
 
     // The machines the Roms List page would show for the filter options, in the list's order;
@@ -30,6 +31,7 @@ public:
     Session& Engine() { return session_; }
 
 private:
+    void CheckSourceFolder() const;
     void LoadCategories();
     void LoadList();
     void LoadFolderFiles();

@@ -24,12 +24,14 @@ InterruptCancel::InterruptCancel(CancelFlag& flag)
     action.sa_handler = RequestCancel;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // a copy reading when the signal comes goes on to its end
-    sigaction(SIGINT, &action, &previous_);
+    for (std::size_t i = 0; i < Signals.size(); ++i)
+        sigaction(Signals[i], &action, &previous_[i]);
 }
 
 InterruptCancel::~InterruptCancel()
 {
-    sigaction(SIGINT, &previous_, nullptr);
+    for (std::size_t i = 0; i < Signals.size(); ++i)
+        sigaction(Signals[i], &previous_[i], nullptr);
     interruptedFlag = nullptr;
 }
 

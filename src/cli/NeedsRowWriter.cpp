@@ -14,7 +14,7 @@ void NeedsRowWriter::Write(const QString& machine, const QStringList& missingArc
 {
     QByteArray& out = out_.Pending();
     if (format_ == RowFormat::Tsv) {
-        out += RowText::OneLine(machine) + '\t' + RowText::OneLine(missingArchives.join(QLatin1Char(' '))) + '\n';
+        out += RowText::TsvField(machine) + '\t' + RowText::TsvField(missingArchives.join(QLatin1Char(' '))) + '\n';
     } else {
         out += "{\"Rom\":";
         RowText::AppendJsonString(out, machine);

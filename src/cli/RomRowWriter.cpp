@@ -3,6 +3,7 @@
 #include "catalogue/MachineKind.h"
 #include "catalogue/MachineKnowledge.h"
 #include "text/SizeText.h"
+#include "text/TextFunctions.h"
 
 namespace quarvel {
 
@@ -61,7 +62,7 @@ void RomRowWriter::WriteTsv(const Rom& rom)
 {
     QByteArray& out = out_.Pending();
     for (const QString* text : {&rom.RomFile, &rom.GameName, &rom.Year, &rom.Manufacturer, &rom.Category})
-        out += RowText::OneLine(*text) + '\t';
+        out += RowText::TsvField(*text) + '\t';
     out += QByteArray::number(SizeOnDisk(rom)) + '\t' + SizeTextOf(rom).toUtf8() + '\t';
     out += Flag(rom.IsClone) + '\t' + Flag(rom.InDisk) + '\n';
 }

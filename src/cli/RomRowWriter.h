@@ -10,9 +10,11 @@ namespace quarvel {
 
 class MachineKnowledge;
 
-// Writes machines as TSV with a header row or as JSON lines, one line per machine. JSON lines
-// also carry what the list says of the machine beyond its record: its kinds, driver status,
-// the machines it refers to, players and screen orientation.
+// Writes machines as TSV with a header row or as JSON lines, one line per machine. In TSV a control
+// character inside a text (a tab, a line break) is written as \xNN, so no field spills into the next
+// and no row ever spans two lines; in JSON a tab or line break is written as a blank. JSON lines
+// also carry what the list says of the machine beyond its record: its kinds, driver status, the
+// machines it refers to, players and screen orientation.
 class RomRowWriter {
 public:
     RomRowWriter(RowFormat format, std::FILE* stream, const RomTable& roms, const MachineKnowledge& knowledge);

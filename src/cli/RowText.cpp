@@ -1,5 +1,7 @@
 #include "cli/RowText.h"
 
+#include "text/TextFunctions.h"
+
 namespace quarvel {
 
 namespace {
@@ -12,6 +14,11 @@ bool BreaksRow(char c)
 }
 
 } // namespace
+
+QByteArray RowText::TsvField(const QString& text)
+{
+    return LogSafeText(text, WholeText).toUtf8();
+}
 
 QByteArray RowText::OneLine(const QString& text)
 {

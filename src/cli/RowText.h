@@ -8,10 +8,13 @@
 
 namespace quarvel {
 
-// The texts of the command line's TSV and JSON rows: a tab or line break inside a text is
-// written as a blank so no row ever spans two lines or cells.
+// The texts of the command line's TSV and JSON rows, so that no row ever spans two lines or a
+// field two cells.
 namespace RowText {
 
+// A TSV field: every control character (a tab, a line break) written as \xNN.
+QByteArray TsvField(const QString& text);
+// A JSON string's text: a tab or line break written as a blank.
 QByteArray OneLine(const QString& text);
 void AppendJsonString(QByteArray& out, const QString& text);
 void AppendJsonStrings(QByteArray& out, const QStringList& texts);

@@ -5,6 +5,7 @@
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
+#include "text/TextFunctions.h"
 
 #include <algorithm>
 #include <array>
@@ -19,13 +20,18 @@ struct OperationTexts {
     const char* startLine;
     const char* errorPrefix;
     const char* finalSuffix;
+    FolderUses folders;
 };
 
 constexpr std::array<OperationTexts, 4> Texts{{
-    {"Delete clone files", "Deleting clones..", "Error: can't delete ", " clones deleted."},
-    {"Move clone files", "Moving clones..", "Error: can't move ", " clones moved."},
-    {"Move non-clones", "Moving originals..", "Error: can't move ", " originals moved."},
-    {"Copy non-clones", "Copying originals..", "Error: can't copy ", " originals copied."},
+    {"Delete clone files", "Deleting clones..", "Error: can't delete ", " clones deleted.",
+     {FolderUse::Change, FolderUse::None}},
+    {"Move clone files", "Moving clones..", "Error: can't move ", " clones moved.",
+     {FolderUse::Change, FolderUse::Change}},
+    {"Move non-clones", "Moving originals..", "Error: can't move ", " originals moved.",
+     {FolderUse::Change, FolderUse::Change}},
+    {"Copy non-clones", "Copying originals..", "Error: can't copy ", " originals copied.",
+     {FolderUse::Read, FolderUse::Change}},
 }};
 
 const OperationTexts& TextsOf(BatchOperation operation)
@@ -33,7 +39,7 @@ const OperationTexts& TextsOf(BatchOperation operation)
     return Texts[static_cast<std::size_t>(operation)];
 }
 
-FileActionResult Act(BatchOperation operation, const FileActions& actions, const QString& source,
+FileActionOutcome Act(BatchOperation operation, const FileActions& actions, const QString& source,
                      const QString& destination)
 {
     switch (operation) {
@@ -45,19 +51,19 @@ FileActionResult Act(BatchOperation operation, const FileActions& actions, const
     case BatchOperation::CopyOriginals:
         return actions.Copy(source, destination, BatchExistingDestination(operation));
     }
-    return FileActionResult::Failed;
+    return {FileActionResult::Failed};
 }
 
 // One name's archive; anything that goes wrong on the way, running out of memory included, fails
 // that name alone.
-FileActionResult ActOnArchive(BatchOperation operation, const FileActions& actions, const ArchiveLocations& locations,
-                              const QString& fileName)
+FileActionOutcome ActOnArchive(BatchOperation operation, const FileActions& actions, const ArchiveLocations& locations,
+                               const QString& fileName)
 {
     try {
         return Act(operation, actions, locations.SourcePath(fileName),
                    BatchDestinationPath(operation, locations, fileName));
     } catch (const std::exception&) {
-        return FileActionResult::Failed;
+        return {FileActionResult::Failed};
     }
 }
 
@@ -102,9 +108,10 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
                                const FileActions& actions)
 {
     cancel.Clear();
-    if (operation != BatchOperation::DeleteClones && !locations.CheckDestinationFolder(log))
-        return {};
     const OperationTexts& texts = TextsOf(operation);
+    if (texts.folders.destination != FolderUse::None && !locations.CheckDestinationFolder(log))
+        return {};
+    locations.RemoveStaleTemporaryCopies(texts.folders);
     // Events handled in the pump may refill the lists; the walk stays on the archives it started with.
     const ArchiveItems walked = archives;
     if (!walked.empty())
@@ -119,15 +126,21 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
             outcome.cancelled = true;
             break;
         }
-        const FileActionResult result = ActOnArchive(operation, actions, locations, walked[i].fileName);
-        if (result == FileActionResult::Done)
+        const FileActionOutcome result = ActOnArchive(operation, actions, locations, walked[i].fileName);
+        bool foldersUsable = true;
+        if (result.IsDone()) {
             ++outcome.done;
-        else if (!ArchiveWasMissing(result)) {
+        } else if (!ArchiveWasMissing(result.result)) {
             ++outcome.failed;
-            log.AppendLine(QString::fromLatin1(texts.errorPrefix) + locations.SourcePath(walked[i].fileName));
+            log.AppendLine(QString::fromLatin1(texts.errorPrefix)
+                           + LogSafeText(locations.SourcePath(walked[i].fileName), WholeText) + QStringLiteral(": ")
+                           + result.Reason());
+            foldersUsable = locations.CheckFolderAccess(texts.folders, log);
         }
         if (onResult)
-            onResult(walked[i], result);
+            onResult(walked[i], result.result);
+        if (!foldersUsable)
+            break;
         if (++pumpCounter == PumpEveryItems) {
             pumpCounter = 0;
             progress.SetPosition(ProgressValue(i));

@@ -41,11 +41,14 @@ struct BatchOutcome {
 };
 
 // Deletes, moves or copies every archive whose file is in the source folder, logging the start line, an
-// error line per archive that fails and the final line with the count. Archives that are not there are
-// passed over silently. Every 100 archives the progress moves to the index reached and the pump runs; the
-// cancel flag, cleared on entry, is read before every archive. A move or copy whose destination folder is
-// not set or does not exist logs one error line and touches nothing. Deletions never read the destination
-// folder. Moves never replace an archive; the copy replaces one. onResult hears of every archive tried.
+// error line per archive that fails, with the system's reason, and the final line with the count. Archives
+// that are not there are passed over silently. A failure whose reason lies with a folder (gone, read-only,
+// closed to this user) stops the walk after its line with one more line naming the folder and the reason.
+// Every 100 archives the progress moves to the index reached and the pump runs; the cancel flag, cleared
+// on entry, is read before every archive. A move or copy whose destination folder is not set or does not
+// exist logs one error line and touches nothing; otherwise the temporary copies killed runs left in the
+// folders the operation uses go first. Deletions never read the destination folder. Moves never
+// replace an archive; the copy replaces one. onResult hears of every archive tried.
 BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& archives,
                                const ArchiveLocations& locations, CancelFlag& cancel, LogSink& log,
                                ProgressSink& progress, EventPump& pump, const ArchiveResultSink& onResult = {},

@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +25,12 @@ namespace {
 
 // Large enough that a kernel copy runs at full speed, small enough that a failed write is noticed early.
 constexpr std::size_t BlockSize = std::size_t(1) << 20;
-// Temporary names carry 32 random bits; a clash only costs another draw.
+// Temporary names carry 32 random bits, as 8 hex digits; a clash only costs another draw.
 constexpr int TemporaryNameAttempts = 16;
+constexpr qsizetype RandomDigits = 8;
+// What a temporary name adds to the final name: its leading dot, the dot before the digits, the
+// digits and the suffix.
+constexpr qsizetype TemporaryNameExtra = 2 + RandomDigits + qsizetype(sizeof(TemporaryCopySuffix) - 1);
 
 // An open file, closed when it goes out of scope.
 class FileHandle {
@@ -75,9 +83,14 @@ bool IsSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-FileActionResult ResultOfMissingSource(int error)
+FileActionOutcome OutcomeOfMissingSource(int error)
 {
-    return error == ENOENT || error == ENOTDIR ? FileActionResult::SourceMissing : FileActionResult::Failed;
+    return {error == ENOENT || error == ENOTDIR ? FileActionResult::SourceMissing : FileActionResult::Failed, error};
+}
+
+FileActionOutcome Failure(int error)
+{
+    return {FileActionResult::Failed, error};
 }
 
 bool NoReplaceUnsupported(int error)
@@ -85,59 +98,57 @@ bool NoReplaceUnsupported(int error)
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-// The errno of a rename that never replaces an existing entry, or 0. A file system without the
-// no-replace flag gets a hard link and an unlink instead, which cannot replace anything either.
-int RenameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+// The errno of a rename that never replaces an existing entry, or 0; each name is relative to its folder
+// (AT_FDCWD for a path). A file system without the no-replace flag gets a hard link and an unlink
+// instead, which cannot replace anything either.
+int RenameWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to)
 {
 #ifdef __linux__
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (!NoReplaceUnsupported(errno))
         return errno;
 #endif
-    if (link(from.constData(), to.constData()) != 0)
+    if (linkat(fromFolder, from, toFolder, to, 0) != 0)
         return errno;
-    if (unlink(from.constData()) != 0) {
+    if (unlinkat(fromFolder, from, 0) != 0) {
         const int error = errno;
-        unlink(to.constData());
+        unlinkat(toFolder, to, 0);
         return error;
     }
     return 0;
 }
 
-int RenameReplacing(const QByteArray& from, const QByteArray& to)
-{
-    return rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-}
-
 // What an entry at the destination is to the source, if there is one there.
-std::optional<FileActionResult> ExistingEntry(const struct stat& source, const QByteArray& destination)
+std::optional<FileActionOutcome> ExistingEntry(const struct stat& source, const QByteArray& destination)
 {
     struct stat target {};
     if (stat(destination.constData(), &target) == 0 && IsSameFile(source, target))
-        return FileActionResult::SameFile;
+        return FileActionOutcome{FileActionResult::SameFile};
     // A link whose target is missing still holds the name.
     if (lstat(destination.constData(), &target) == 0)
-        return FileActionResult::DestinationExists;
+        return FileActionOutcome{FileActionResult::DestinationExists, EEXIST};
     return std::nullopt;
 }
 
 // Why a copy may not go to the destination, if it may not. The rename that ends the copy is the real guard
 // against a file appearing there meanwhile; this only spares copying an archive for nothing.
-std::optional<FileActionResult> CopyDestinationProblem(const struct stat& source, const QByteArray& destination,
-                                                       ExistingDestination existing)
+std::optional<FileActionOutcome> CopyDestinationProblem(const struct stat& source, const QByteArray& destination,
+                                                        ExistingDestination existing)
 {
-    const std::optional<FileActionResult> entry = ExistingEntry(source, destination);
-    if (entry == FileActionResult::DestinationExists && existing == ExistingDestination::Replace)
+    const std::optional<FileActionOutcome> entry = ExistingEntry(source, destination);
+    if (entry && entry->result == FileActionResult::DestinationExists && existing == ExistingDestination::Replace)
         return std::nullopt;
     return entry;
 }
 
-FileActionResult ResultOfSourceKind(const struct stat& source)
+FileActionOutcome OutcomeOfSourceKind(const struct stat& source)
 {
     if (S_ISREG(source.st_mode))
-        return FileActionResult::Done;
-    return S_ISDIR(source.st_mode) ? FileActionResult::SourceIsFolder : FileActionResult::NotARegularFile;
+        return {};
+    if (S_ISDIR(source.st_mode))
+        return {FileActionResult::SourceIsFolder, EISDIR};
+    return {FileActionResult::NotARegularFile};
 }
 
 bool CopyRangeUnsupported(int error)
@@ -145,21 +156,27 @@ bool CopyRangeUnsupported(int error)
     return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-bool WriteAll(int output, const char* bytes, ssize_t count)
+// A write that stores nothing and says no more is as good as a failed one.
+constexpr int WriteError = EIO;
+
+// The errno of writing every byte, or 0.
+int WriteAll(int output, const char* bytes, ssize_t count)
 {
     while (count > 0) {
         const ssize_t written = write(output, bytes, std::size_t(count));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return WriteError;
         bytes += written;
         count -= written;
     }
-    return true;
+    return 0;
 }
 
-// One block through memory; the bytes copied, 0 at the end of the input, -1 on failure.
+// One block through memory; the bytes copied, 0 at the end of the input, -1 with errno set on failure.
 ssize_t CopyBlockThroughBuffer(int input, int output, std::vector<char>& buffer)
 {
     buffer.resize(BlockSize);
@@ -167,14 +184,19 @@ ssize_t CopyBlockThroughBuffer(int input, int output, std::vector<char>& buffer)
     do
         count = read(input, buffer.data(), buffer.size());
     while (count < 0 && errno == EINTR);
-    if (count > 0 && !WriteAll(output, buffer.data(), count))
-        return -1;
+    if (count > 0) {
+        if (const int error = WriteAll(output, buffer.data(), count); error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
     return count;
 }
 
-// Copies from the inputs's position to its end. The kernel copies on its own where it can (between
-// two files of one file system it may even share the blocks); anything else goes through memory.
-bool CopyBytes(int input, int output, const FileActions::BlockCheck& afterBlock)
+// Copies from the inputs's position to its end; the errno of a failure, or 0. The kernel copies on its
+// own where it can (between two files of one file system it may even share the blocks); anything else
+// goes through memory.
+int CopyBytes(int input, int output, const FileActions::BlockCheck& afterBlock)
 {
     bool kernelCopy = true;
     std::vector<char> buffer;
@@ -192,11 +214,13 @@ bool CopyBytes(int input, int output, const FileActions::BlockCheck& afterBlock)
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
-            return count == 0;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return 0;
         written += count;
         if (afterBlock && !afterBlock(written))
-            return false;
+            return WriteError;
     }
 }
 
@@ -209,108 +233,206 @@ void KeepAttributes(int output, const struct stat& source)
     futimens(output, times);
 }
 
-bool SyncFolder(const QString& folder)
+// The errno of closing the file, or 0.
+int CloseError(FileHandle& handle)
 {
-    FileHandle handle(open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return handle.IsOpen() && fsync(handle.Get()) == 0 && handle.Close();
+    return handle.Close() ? 0 : errno;
 }
+
 
 enum class Flush { No, ToDisk };
 
+bool StartsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// As much of the final name as a temporary name has room for, cut where a UTF-8 character starts: the
+// longest archive name must still get a temporary copy the file system accepts.
+QByteArray TemporaryStem(QByteArray finalName)
+{
+    constexpr qsizetype Room = MaxFileNameBytes - TemporaryNameExtra;
+    if (finalName.size() <= Room)
+        return finalName;
+    qsizetype end = Room;
+    while (end > 0 && !StartsCharacter(finalName[end]))
+        --end;
+    finalName.truncate(end);
+    return finalName;
+}
+
 // A copy under a hidden temporary name beside its destination, removed again unless it got its name.
+// Everything happens in the folder as it was when the copy began: should the folder be renamed or
+// replaced meanwhile, the copy is named or removed where it is, and never left behind.
 class TemporaryCopy {
 public:
     explicit TemporaryCopy(const QString& destination)
-        : folder_(ExtractFilePath(destination))
-        , finalName_(ExtractFileName(destination))
+        : folder_(open(NativePath(ExtractFilePath(destination)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , folderError_(folder_.IsOpen() ? 0 : errno)
+        , finalName_(NativePath(ExtractFileName(destination)))
     {
     }
     ~TemporaryCopy()
     {
-        if (!path_.isEmpty())
-            unlink(path_.constData());
+        if (!name_.isEmpty())
+            unlinkat(folder_.Get(), name_.constData(), 0);
     }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
-    bool Write(int input, const struct stat& source, const FileActions::BlockCheck& afterBlock, Flush flush)
+    // The errno of writing the whole copy, or 0.
+    int Write(int input, const struct stat& source, const FileActions::BlockCheck& afterBlock, Flush flush)
     {
         FileHandle output;
-        if (!Create(output) || !CopyBytes(input, output.Get(), afterBlock))
-            return false;
+        if (const int error = Create(output); error != 0)
+            return error;
+        if (const int error = CopyBytes(input, output.Get(), afterBlock); error != 0)
+            return error;
         KeepAttributes(output.Get(), source);
         if (flush == Flush::ToDisk && fsync(output.Get()) != 0)
-            return false;
-        return output.Close();
+            return errno;
+        return CloseError(output);
     }
 
     // The errno of giving the copy its final name, or 0; from then on the copy is no longer removed.
-    int GiveName(const QByteArray& destination, ExistingDestination existing)
+    int GiveName(ExistingDestination existing)
     {
-        const int error = existing == ExistingDestination::Replace ? RenameReplacing(path_, destination)
-                                                                   : RenameWithoutReplacing(path_, destination);
-        if (error == 0)
-            path_.clear();
+        const int folder = folder_.Get();
+        const int error = existing == ExistingDestination::Replace
+                              ? (renameat(folder, name_.constData(), folder, finalName_.constData()) == 0 ? 0 : errno)
+                              : RenameWithoutReplacing(folder, name_.constData(), folder, finalName_.constData());
+        if (error == 0) {
+            name_.clear();
+            lock_ = FileHandle();
+        }
         return error;
     }
 
-private:
-    bool Create(FileHandle& output)
+    // The errno of making the named copy's entry reach the disk, or 0.
+    int SyncFolder() const
     {
-        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            const QString random = QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0');
-            const QByteArray candidate = NativePath(folder_ + u'.' + finalName_ + u'.' + random
-                                                    + QLatin1StringView(TemporaryCopySuffix));
-            // Private while incomplete; the archive's own permissions come with its last byte.
-            output = FileHandle(open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (output.IsOpen()) {
-                path_ = candidate;
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
+        return fsync(folder_.Get()) == 0 ? 0 : errno;
     }
 
-    QString folder_;
-    QString finalName_;
-    QByteArray path_; // empty once named, or when never created
+    // Takes the named copy back, where its source could not go.
+    void RemoveNamed() const
+    {
+        unlinkat(folder_.Get(), finalName_.constData(), 0);
+    }
+
+private:
+    // The errno of creating the copy under a name no file has, or 0.
+    int Create(FileHandle& output)
+    {
+        if (!folder_.IsOpen())
+            return folderError_;
+        const QByteArray stem = TemporaryStem(finalName_);
+        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+            const QByteArray random =
+                QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(RandomDigits, '0');
+            const QByteArray candidate = '.' + stem + '.' + random + TemporaryCopySuffix;
+            // Private while incomplete; the archive's own permissions come with its last byte.
+            output = FileHandle(
+                openat(folder_.Get(), candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (output.IsOpen()) {
+                name_ = candidate;
+                Lock(output);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
+    }
+
+    // Tells a run clearing away what killed runs left that this copy is alive. The lock lives on its own
+    // descriptor, so that closing the copy, which is when a write error may show, does not drop it. A file
+    // system without locks only loses that word.
+    void Lock(const FileHandle& output)
+    {
+        lock_ = FileHandle(fcntl(output.Get(), F_DUPFD_CLOEXEC, 0));
+        if (lock_.IsOpen())
+            flock(lock_.Get(), LOCK_EX | LOCK_NB);
+    }
+
+    FileHandle folder_;
+    int folderError_;
+    QByteArray finalName_;
+    QByteArray name_; // the temporary name; empty once named, or when never created
+    FileHandle lock_;
 };
 
+bool IsLowerHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// "." + at least one byte of a final name + "." + the digits + the suffix: the names copies are written under.
+bool IsTemporaryCopyName(std::string_view name)
+{
+    const std::string_view suffix = TemporaryCopySuffix;
+    if (qsizetype(name.size()) <= TemporaryNameExtra || name.front() != '.' || !name.ends_with(suffix))
+        return false;
+    const std::size_t digits = name.size() - suffix.size() - std::size_t(RandomDigits);
+    return name[digits - 1] == '.'
+           && std::all_of(name.begin() + std::ptrdiff_t(digits), name.end() - std::ptrdiff_t(suffix.size()),
+                          IsLowerHexDigit);
+}
+
+// A temporary copy whose lock nobody holds belongs to no live copy: a run that was killed left it.
+void RemoveIfStale(int folder, const char* name)
+{
+    FileHandle copy(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (copy.IsOpen() && fstat(copy.Get(), &info) == 0 && S_ISREG(info.st_mode)
+        && flock(copy.Get(), LOCK_EX | LOCK_NB) == 0)
+        unlinkat(folder, name, 0);
+}
+
 // Opens a source for copying without blocking on a FIFO, and tells what it is.
-FileActionResult OpenRegularFile(const QByteArray& path, FileHandle& handle, struct stat& info)
+FileActionOutcome OpenRegularFile(const QByteArray& path, FileHandle& handle, struct stat& info)
 {
     handle = FileHandle(open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!handle.IsOpen())
-        return ResultOfMissingSource(errno);
+        return OutcomeOfMissingSource(errno);
     if (fstat(handle.Get(), &info) != 0)
-        return FileActionResult::Failed;
-    return ResultOfSourceKind(info);
+        return Failure(errno);
+    return OutcomeOfSourceKind(info);
 }
 
-// The source goes only once its copy is on the disk under its final name. Should the source then
-// refuse to go, the copy goes instead, so the archive is never left in both places.
-FileActionResult MoveAcrossFileSystems(const QByteArray& from, const QByteArray& to, const QString& destination,
-                                       const FileActions::BlockCheck& afterBlock)
+FileActionOutcome OutcomeOfNaming(int error)
+{
+    if (error == 0)
+        return {};
+    return {error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed, error};
+}
+
+// A move that copies: across file systems, and for a link. The source goes only once its copy is on the
+// disk under its final name. Should the source then refuse to go, the copy goes instead, so the archive
+// is never left in both places.
+FileActionOutcome MoveByCopying(const QByteArray& from, const QByteArray& to, const QString& destination,
+                                const FileActions::BlockCheck& afterBlock)
 {
     FileHandle input;
     struct stat source {};
-    const FileActionResult opened = OpenRegularFile(from, input, source);
-    if (opened != FileActionResult::Done)
+    if (const FileActionOutcome opened = OpenRegularFile(from, input, source); !opened.IsDone())
         return opened;
+    if (const auto entry = ExistingEntry(source, to))
+        return *entry;
     TemporaryCopy copy(destination);
-    if (!copy.Write(input.Get(), source, afterBlock, Flush::ToDisk))
-        return FileActionResult::Failed;
-    const int error = copy.GiveName(to, ExistingDestination::Keep);
-    if (error != 0)
-        return error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed;
-    if (SyncFolder(ExtractFilePath(destination)) && unlink(from.constData()) == 0)
-        return FileActionResult::Done;
+    if (const int error = copy.Write(input.Get(), source, afterBlock, Flush::ToDisk); error != 0)
+        return Failure(error);
+    if (const FileActionOutcome named = OutcomeOfNaming(copy.GiveName(ExistingDestination::Keep)); !named.IsDone())
+        return named;
+    int error = copy.SyncFolder();
+    if (error == 0 && unlink(from.constData()) == 0)
+        return {};
+    if (error == 0)
+        error = errno;
     struct stat stillThere {};
     if (lstat(from.constData(), &stillThere) == 0)
-        unlink(to.constData());
-    return FileActionResult::Failed;
+        copy.RemoveNamed();
+    return Failure(error);
 }
 
 } // namespace
@@ -320,65 +442,87 @@ FileActions::FileActions(BlockCheck afterBlock)
 {
 }
 
-FileActionResult FileActions::Delete(const QString& path) const
+FileActionOutcome FileActions::Delete(const QString& path) const
 {
     if (!HasFolderPart(path))
-        return FileActionResult::NoFolder;
+        return {FileActionResult::NoFolder};
     const QByteArray native = NativePath(path);
     struct stat info {};
     if (stat(native.constData(), &info) != 0)
-        return ResultOfMissingSource(errno);
-    if (const FileActionResult kind = ResultOfSourceKind(info); kind != FileActionResult::Done)
+        return OutcomeOfMissingSource(errno);
+    if (const FileActionOutcome kind = OutcomeOfSourceKind(info); !kind.IsDone())
         return kind;
-    return unlink(native.constData()) == 0 ? FileActionResult::Done : FileActionResult::Failed;
+    return unlink(native.constData()) == 0 ? FileActionOutcome{} : Failure(errno);
 }
 
-FileActionResult FileActions::Move(const QString& source, const QString& destination) const
+FileActionOutcome FileActions::Move(const QString& source, const QString& destination) const
 {
     if (!HasFolderPart(source) || !HasFolderPart(destination))
-        return FileActionResult::NoFolder;
+        return {FileActionResult::NoFolder};
     const QByteArray from = NativePath(source);
     const QByteArray to = NativePath(destination);
-    struct stat info {};
-    if (stat(from.constData(), &info) != 0)
-        return ResultOfMissingSource(errno);
-    if (const FileActionResult kind = ResultOfSourceKind(info); kind != FileActionResult::Done)
+    struct stat entry {};
+    if (lstat(from.constData(), &entry) != 0)
+        return OutcomeOfMissingSource(errno);
+    const bool link = S_ISLNK(entry.st_mode);
+    struct stat info = entry;
+    if (link && stat(from.constData(), &info) != 0)
+        return OutcomeOfMissingSource(errno);
+    if (const FileActionOutcome kind = OutcomeOfSourceKind(info); !kind.IsDone())
         return kind;
+    // A link is never renamed: in another folder a relative one would point at nothing. Its target's
+    // bytes arrive as a regular file and the link goes; the target stays where it is.
+    if (link)
+        return MoveByCopying(from, to, destination, afterBlock_);
     // No look at the destination first: the rename refuses an existing one by itself, without a window
     // for one to appear in, and a batch of moves within one file system costs two calls per archive.
-    const int error = RenameWithoutReplacing(from, to);
-    if (error == EXDEV) {
-        if (const auto entry = ExistingEntry(info, to))
-            return *entry;
-        return MoveAcrossFileSystems(from, to, destination, afterBlock_);
-    }
+    const int error = RenameWithoutReplacing(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
+    if (error == EXDEV)
+        return MoveByCopying(from, to, destination, afterBlock_);
     if (error == EEXIST)
-        return ExistingEntry(info, to).value_or(FileActionResult::DestinationExists);
-    return error == 0 ? FileActionResult::Done : FileActionResult::Failed;
+        return ExistingEntry(info, to).value_or(FileActionOutcome{FileActionResult::DestinationExists, EEXIST});
+    return error == 0 ? FileActionOutcome{} : Failure(error);
 }
 
-FileActionResult FileActions::Copy(const QString& source, const QString& destination,
-                                   ExistingDestination existing) const
+FileActionOutcome FileActions::Copy(const QString& source, const QString& destination,
+                                    ExistingDestination existing) const
 {
     if (!HasFolderPart(source) || !HasFolderPart(destination))
-        return FileActionResult::NoFolder;
+        return {FileActionResult::NoFolder};
     const QByteArray to = NativePath(destination);
     FileHandle input;
     struct stat info {};
-    const FileActionResult opened = OpenRegularFile(NativePath(source), input, info);
-    if (opened != FileActionResult::Done)
+    if (const FileActionOutcome opened = OpenRegularFile(NativePath(source), input, info); !opened.IsDone())
         return opened;
     if (const auto problem = CopyDestinationProblem(info, to, existing))
         return *problem;
     // The source stays where it is, so a crash before the copy reaches the disk loses no archive, even where
     // the copy replaced an older one of the same name: no flush.
     TemporaryCopy copy(destination);
-    if (!copy.Write(input.Get(), info, afterBlock_, Flush::No))
-        return FileActionResult::Failed;
-    const int error = copy.GiveName(to, existing);
-    if (error == 0)
-        return FileActionResult::Done;
-    return error == EEXIST ? FileActionResult::DestinationExists : FileActionResult::Failed;
+    if (const int error = copy.Write(input.Get(), info, afterBlock_, Flush::No); error != 0)
+        return Failure(error);
+    return OutcomeOfNaming(copy.GiveName(existing));
+}
+
+void FileActions::RemoveStaleTemporaryCopies(const QString& folder)
+{
+    DIR* listing = opendir(NativePath(folder).constData());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        if (IsTemporaryCopyName(entry->d_name))
+            RemoveIfStale(dirfd(listing), entry->d_name);
+    }
+    closedir(listing);
+}
+
+int FileActions::FolderAccessError(const QString& folder, FolderUse use)
+{
+    if (use == FolderUse::None)
+        return 0;
+    // Taking an archive needs the folder searched; adding or removing one needs it written as well.
+    const int mode = use == FolderUse::Change ? W_OK | X_OK : X_OK;
+    return faccessat(AT_FDCWD, NativePath(folder).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace quarvel

@@ -5,15 +5,29 @@
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
+#include "text/TextFunctions.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 namespace quarvel {
 
 namespace {
 
-FileActionResult Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
+// In the order of SelectionAction.
+constexpr std::array<FolderUses, 3> FoldersUsed{{
+    {FolderUse::Read, FolderUse::Change},
+    {FolderUse::Change, FolderUse::Change},
+    {FolderUse::Change, FolderUse::None},
+}};
+
+const FolderUses& FoldersOf(SelectionAction action)
+{
+    return FoldersUsed[static_cast<std::size_t>(action)];
+}
+
+FileActionOutcome Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
                      const QString& fileName)
 {
     const QString source = locations.SourcePath(fileName);
@@ -25,17 +39,17 @@ FileActionResult Act(SelectionAction action, const FileActions& actions, const A
     case SelectionAction::Delete:
         return actions.Delete(source);
     }
-    return FileActionResult::Failed;
+    return {FileActionResult::Failed};
 }
 
 // Anything that goes wrong on the way, running out of memory included, fails that archive alone.
-FileActionResult ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
-                              const QString& fileName)
+FileActionOutcome ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
+                               const QString& fileName)
 {
     try {
         return Act(action, actions, locations, fileName);
     } catch (const std::exception&) {
-        return FileActionResult::Failed;
+        return {FileActionResult::Failed};
     }
 }
 
@@ -46,8 +60,10 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
                           const ArchiveResultSink& onResult, const FileActions& actions)
 {
     cancel.Clear();
-    if (action != SelectionAction::Delete && !locations.CheckDestinationFolder(log))
+    const FolderUses& folders = FoldersOf(action);
+    if (folders.destination != FolderUse::None && !locations.CheckDestinationFolder(log))
         return 0;
+    locations.RemoveStaleTemporaryCopies(folders);
     // Taken before the first pump: events handled there may change what the caller holds.
     const ArchiveItems walked = archives;
     const int count = ProgressValue(walked.size());
@@ -61,14 +77,21 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
             log.AppendLine(QStringLiteral("Operation cancelled."));
             break;
         }
-        const FileActionResult result = ActOnArchive(action, actions, locations, archive.fileName);
-        if (result == FileActionResult::Done)
+        const FileActionOutcome result = ActOnArchive(action, actions, locations, archive.fileName);
+        bool foldersUsable = true;
+        if (result.IsDone()) {
             ++processed;
-        else
-            log.AppendLine(QStringLiteral("Failed: ") + archive.fileName);
+        } else {
+            log.AppendLine(QStringLiteral("Failed: ") + LogSafeText(archive.fileName, WholeText) + QStringLiteral(": ")
+                           + result.Reason());
+            foldersUsable = locations.CheckFolderAccess(folders, log);
+        }
         if (onResult)
-            onResult(archive, result);
-        if (++reached % PumpEveryItems == 0) {
+            onResult(archive, result.result);
+        ++reached;
+        if (!foldersUsable)
+            break;
+        if (reached % PumpEveryItems == 0) {
             progress.SetPosition(reached);
             pump.ProcessEvents();
         }

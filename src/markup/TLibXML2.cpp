@@ -418,7 +418,7 @@ void TLibXML2::LoadFromFile(const QString& tf)
     lines.LoadFromFile(tf);
     // Widening lone line breaks to CR LF can take a file below the limit above it.
     if (lines.Text().size() >= TextLines::MaxDocumentBytes)
-        throw QuarvelError(QStringLiteral("Cannot open file \"%1\". %2").arg(tf, TooLargeReason()));
+        throw QuarvelError(TextLines::OpenErrorText(tf, TooLargeReason()));
     data_ = lines.Text();
 }
 

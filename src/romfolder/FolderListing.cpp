@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include <fcntl.h>
@@ -43,6 +44,7 @@ EntryKind KindOfDirentType(unsigned char type)
 
 FolderListing::FolderListing(const QString& path)
     : dir_(opendir(QFile::encodeName(path).constData()))
+    , openError_(dir_ != nullptr ? 0 : errno)
 {
 }
 

@@ -46,6 +46,8 @@ public:
     FolderListing& operator=(const FolderListing&) = delete;
 
     bool IsOpen() const { return dir_ != nullptr; }
+    // Why the folder could not be opened: the errno, or 0 when it is open.
+    int OpenError() const { return openError_; }
     FolderId Id() const;
     void ReadAll();
     void Close();
@@ -67,6 +69,7 @@ private:
     void Stat(FolderEntry& entry) const;
 
     DIR* dir_ = nullptr;
+    int openError_ = 0;
     std::string names_;
     std::vector<FolderEntry> entries_;
 };

@@ -9,6 +9,7 @@
 #include "reporting/ProgressSink.h"
 #include "base/Stopwatch.h"
 #include "text/StringList.h"
+#include "text/TextFunctions.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +22,7 @@ bool ScanSourceFolder(const QString& folder, const QString& extension, StringLis
 {
     if (!FolderExists(folder))
         return false;
-    log.AppendLine(QStringLiteral("Scanning folder.. [") + folder + QStringLiteral("]"));
+    log.AppendLine(QStringLiteral("Scanning folder.. [") + LogSafeText(folder, WholeText) + QStringLiteral("]"));
     SourceFiles.Clear();
     TIntArray unusedSizes;
     FindFiles(SourceFiles, folder, QStringLiteral("*.") + extension, false, false, QString(), false, 0, false, true,

@@ -147,7 +147,8 @@ QString Session::KeepGeneratedList(const QString& executable, const QString& new
     // A deleted list cannot be read at the next start; the emulator can run again.
     if (reporting_.prompts.AskYesNo(DeleteQuestion(generatedList))) {
         if (!QFile::remove(newList))
-            reporting_.log.AppendLine(QStringLiteral("Error, can't delete tmp file: ") + newList);
+            reporting_.log.AppendLine(QStringLiteral("Error, can't delete tmp file: ")
+                                      + LogSafeText(newList, WholeText));
         return executable;
     }
     std::error_code error;
@@ -155,8 +156,9 @@ QString Session::KeepGeneratedList(const QString& executable, const QString& new
                             std::filesystem::path(generatedList.toStdU16String()), error);
     if (!error)
         return generatedList;
-    reporting_.log.AppendLine(QStringLiteral("Error, can't keep the generated XML file %1: %2")
-                                  .arg(generatedList, QString::fromLocal8Bit(error.message())));
+    reporting_.log.AppendLine(
+        QStringLiteral("Error, can't keep the generated XML file %1: %2")
+            .arg(LogSafeText(generatedList, WholeText), QString::fromLocal8Bit(error.message())));
     return executable;
 }
 
@@ -173,7 +175,8 @@ bool Session::ScanSourceFolder()
         // The archives listed before belong to a folder that is not the chosen one any more.
         sourceFiles_.Clear();
         if (!settings_.SourceFolder.isEmpty())
-            reporting_.log.AppendLine(QStringLiteral("Error: can't find source folder ") + settings_.SourceFolder);
+            reporting_.log.AppendLine(QStringLiteral("Error: can't find source folder ")
+                                      + LogSafeText(settings_.SourceFolder, WholeText));
     }
     return sourceScanned_;
 }

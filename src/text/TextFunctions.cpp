@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quarvel {
 
@@ -34,6 +35,18 @@ QString LogSafeText(QStringView text, qsizetype maxChars)
     if (shown.size() < text.size())
         safe += QStringLiteral("...");
     return safe;
+}
+
+QString SystemReason(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r, which may give a text of its own rather than fill the buffer.
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+}
+
+QString FolderErrorLine(QStringView folder, int error)
+{
+    return QStringLiteral("Error: ") + LogSafeText(folder, WholeText) + QStringLiteral(": ") + SystemReason(error);
 }
 
 bool IsAscii(QByteArrayView bytes)

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
+
 namespace quarvel {
 
 // Text helpers whose letter-case rules fold only the ASCII letters A to Z, so folding
@@ -28,6 +30,13 @@ QString StripChar(const QString& text, QChar c, bool ignoreCase);
 // The text as one log or output line can show it: every control character (line breaks and
 // NUL included) written as \xNN, and a text longer than maxChars cut there with "...".
 QString LogSafeText(QStringView text, qsizetype maxChars = 256);
+// The maxChars that never cuts: a file name or a field is shown whole, however long.
+inline constexpr qsizetype WholeText = std::numeric_limits<qsizetype>::max();
+
+// The system's text for an errno value, as strerror gives it: "Permission denied".
+QString SystemReason(int error);
+// The one line that says why a folder cannot be used: "Error: " + folder + ": " + the system's reason.
+QString FolderErrorLine(QStringView folder, int error);
 
 // Bytes in the system's 8-bit text encoding: UTF-8 when they are valid UTF-8, else Latin-1,
 // so any byte sequence gives a text and the ASCII range reads the same either way.

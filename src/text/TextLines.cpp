@@ -1,9 +1,10 @@
 #include "text/TextLines.h"
 
+#include "base/QuarvelError.h"
+#include "files/Paths.h"
 #include "text/ByteWords.h"
 #include "text/LineTextDecoder.h"
-#include "files/Paths.h"
-#include "base/QuarvelError.h"
+#include "text/TextFunctions.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -200,7 +201,7 @@ void TextLines::SetText(const QString& text)
 
 QString TextLines::OpenErrorText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(LogSafeText(path, WholeText), reason);
 }
 
 } // namespace quarvel

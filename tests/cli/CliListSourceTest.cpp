@@ -52,6 +52,39 @@ TEST(CliListSource, PathsThatAreNotUtf8ReachTheFilesTheyName)
     EXPECT_EQ(out.count("\t5\t5 Bytes\t0\t1\n"), 2) << out.toStdString();
 }
 
+struct UnreadableSourceCase {
+    const char* name;
+    QStringList command;
+};
+
+class UnreadableSource : public ::testing::TestWithParam<UnreadableSourceCase> {};
+
+// A folder that cannot be listed is no empty folder: no total, no list and no run from it.
+TEST_P(UnreadableSource, SaysWhyAndEndsWithStatusTwo)
+{
+    if (!test::CanHoldToPermissions())
+        GTEST_SKIP() << "cannot give up root's power to pass over file permissions (needs CAP_SETPCAP)";
+    QTemporaryDir folder;
+    test::WriteCollection(folder.path());
+    const QByteArray roms = QFile::encodeName(folder.filePath(QStringLiteral("roms")));
+    ASSERT_EQ(::chmod(roms.constData(), 0), 0);
+
+    const test::CliResult result = test::RunCliHeldToPermissions(
+        folder.path(), GetParam().command + QStringList{"--list", "list.xml", "--source", "roms"});
+
+    ::chmod(roms.constData(), 0755);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quarvel-cli: Error: roms/: Permission denied\n");
+    EXPECT_EQ(result.out, QByteArray());
+    EXPECT_EQ(test::ReadFile(folder.filePath(QStringLiteral("roms/puckman.7z"))), "123");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, UnreadableSource,
+                         ::testing::Values(UnreadableSourceCase{"Size", {"size"}},
+                                           UnreadableSourceCase{"List", {"list", "--present"}},
+                                           UnreadableSourceCase{"DeleteClones", {"clones", "delete"}}),
+                         test::CaseName());
+
 struct EmulatorCase {
     const char* name;
     QByteArray script;

@@ -16,7 +16,9 @@ using test::PrintTo;
 const QStringList Collection{"--list", "list.xml", "--source", "roms", "--categories", "cats.ini"};
 
 const QByteArray Header = "Rom\tGame\tYear\tManufacturer\tCategory\tSize\tSizeText\tIsClone\tInDisk\n";
-const QByteArray PacmanRow = "pacman\tPac-Man & Co \xC3\xA9t\xC3\xA9\t1980\tNamco\tMaze / Collect\t5\t5 Bytes\t0\t1\n";
+// The tab inside the description is shown, not taken for the end of its field.
+const QByteArray PacmanRow =
+    "pacman\tPac-Man & Co\\x09\xC3\xA9t\xC3\xA9\t1980\tNamco\tMaze / Collect\t5\t5 Bytes\t0\t1\n";
 const QByteArray PuckmanRow = "puckman\tPuck \"Man\"\t1980\tNamco\tMaze / Collect\t3\t3 Bytes\t1\t1\n";
 const QByteArray GalagaRow = "galaga\tGalaga\t1981\t\tShooter / Gallery\t0\t\t0\t0\n";
 const QByteArray MysteryRow = "mystery\tMystery\t\t\t\t0\t\t0\t0\n";
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Header + "galaga\tGalaga\t1981\t\tShooter / Gallery\t0\t\t0\t0\n"},
         OutputCase{"ListsEveryMachineAbsentWithoutASource",
                    QStringList{"list", "--list", "list.xml", "--categories", "cats.ini", "--filter", "pac-man"},
-                   Header + "pacman\tPac-Man & Co \xC3\xA9t\xC3\xA9\t1980\tNamco\tMaze / Collect\t0\t\t0\t0\n"},
+                   Header + "pacman\tPac-Man & Co\\x09\xC3\xA9t\xC3\xA9\t1980\tNamco\tMaze / Collect\t0\t\t0\t0\n"},
         OutputCase{"SumsPresentMachines", QStringList{"size"} + Collection, "8\t8 Bytes\n"},
         OutputCase{"SumsAfterTheFilters", QStringList{"size", "--no-clones"} + Collection, "5\t5 Bytes\n"},
         OutputCase{"SumsPresentMachinesWhenAskedForThemAsWell", QStringList{"size", "--present"} + Collection,
@@ -118,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "no machine in the list empty.xml: it is not a machine list"},
         StatusCase{"RefusesMissingSourceFolder", {"size", "--list", "list.xml", "--source", "gone"}, 2,
                    "source folder not found: gone/"},
+        StatusCase{"NamesAMissingFolderOnOneLine", {"size", "--list", "list.xml", "--source", "go\nne"}, 2,
+                   "source folder not found: go\\x0ane/"},
         StatusCase{"RefusesUnknownType", QStringList{"list", "--type", "rar"} + Collection, 2,
                    "--type must be 7z or zip, not \"rar\""},
         StatusCase{"RefusesUnknownFormat", QStringList{"list", "--format", "xml"} + Collection, 2,

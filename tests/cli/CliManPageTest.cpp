@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "--version"}},
         ManPageCase{"EveryExitStatus",
                     {"0      success", "1      a file operation failed",
-                     "2      bad arguments, an unreadable or empty list, or a missing folder"}}),
+                     "2      bad arguments, an unreadable or empty list, or a missing or unreadable folder",
+                     "130    stopped by Ctrl-C or SIGTERM"}}),
     test::CaseName());
 
 } // namespace

@@ -88,9 +88,30 @@ TEST(CliOperationFailure, GoesOnReportsEachAndEndsWithStatusOne)
     const test::CliResult result =
         test::RunCli(folder.path(), QStringList{"originals", "move", "--output", "out"} + Collection);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Moving originals..\nError: can't move roms/pacman.7z\nDone, 0 originals moved.\n");
+    EXPECT_EQ(result.out,
+              "Moving originals..\nError: can't move roms/pacman.7z: File exists\nDone, 0 originals moved.\n");
     EXPECT_EQ(test::ReadFile(folder.filePath(QStringLiteral("out/pacman.7z"))), "kept");
     EXPECT_EQ(test::ReadFile(folder.filePath(QStringLiteral("roms/pacman.7z"))), "12345");
+}
+
+// A run killed in the middle of a copy left its temporary copy behind: no archive to count, and gone
+// once another run works in its folder.
+TEST(CliOperationLeftover, IsNoArchiveAndTheNextRunClearsItAway)
+{
+    QTemporaryDir folder;
+    test::WriteCollection(folder.path());
+    const QString leftover = QStringLiteral(".pacman.7z.0123abcd.quarvel-tmp");
+    test::WriteFile(folder.filePath("out/" + leftover), "half a copy");
+    test::WriteFile(folder.filePath("roms/" + leftover), "half a copy");
+
+    EXPECT_EQ(test::RunCli(folder.path(), QStringList{"size"} + Collection).out, "8\t8 Bytes\n");
+    const test::CliResult result =
+        test::RunCli(folder.path(), QStringList{"originals", "copy", "--output", "out"} + Collection);
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Copying originals..\nDone, 1 originals copied.\n");
+    EXPECT_EQ(ArchivesUnder(folder.path()),
+              QStringList({"out/pacman.7z 5", "roms/galaga.zip 2048", "roms/pacman.7z 5", "roms/puckman.7z 3"}));
 }
 
 TEST(CliOperationFailure, DryRunNamesTheMoveThatWouldFail)

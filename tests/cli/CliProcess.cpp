@@ -7,11 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace quarvel::test {
 
-CliResult RunCli(const QString& folder, const QStringList& arguments)
+namespace {
+
+CliResult Run(QProcess& process, const QString& folder, const QStringList& arguments)
 {
-    QProcess process;
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(QUARVEL_CLI_PATH), arguments);
     EXPECT_TRUE(process.waitForFinished(-1)) << process.errorString().toStdString();
@@ -20,6 +26,40 @@ CliResult RunCli(const QString& folder, const QStringList& arguments)
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+constexpr unsigned AccessOverride = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+
+unsigned EffectiveCapabilities()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return syscall(SYS_capget, &header, data) == 0 ? data[0].effective : 0;
+}
+
+} // namespace
+
+CliResult RunCli(const QString& folder, const QStringList& arguments)
+{
+    QProcess process;
+    return Run(process, folder, arguments);
+}
+
+bool CanHoldToPermissions()
+{
+    const unsigned capabilities = EffectiveCapabilities();
+    return (capabilities & AccessOverride) == 0 || (capabilities & (1U << CAP_SETPCAP)) != 0;
+}
+
+CliResult RunCliHeldToPermissions(const QString& folder, const QStringList& arguments)
+{
+    QProcess process;
+    // Out of the bounding set, the power does not come back with the program's start, as it would for root.
+    process.setChildProcessModifier([] {
+        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    });
+    return Run(process, folder, arguments);
 }
 
 void WriteCollection(const QString& folder)

@@ -1,9 +1,12 @@
 #include "support/NamedCases.h"
 #include "ArchiveChecks.h"
+#include "ClosedFolder.h"
+#include "PermissionsEnforced.h"
 #include "ScopedTmpfs.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
 
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -219,7 +223,7 @@ TEST_F(BatchOperationTest, MoveOntoAnExistingArchiveKeepsBoth)
         EXPECT_EQ(RunOn(operation, {"a"}, output).done, 0);
 
         ASSERT_EQ(log.lines.size(), 3);
-        EXPECT_EQ(log.lines[1], "Error: can't move " + source + "a.7z");
+        EXPECT_EQ(log.lines[1], "Error: can't move " + source + "a.7z: File exists");
         EXPECT_TRUE(log.lines[2].startsWith("Done, 0 "));
         test::ExpectEachArchiveOnce({source, output}, archives);
         QFile::remove(output + "a.7z");
@@ -258,12 +262,25 @@ TEST_F(BatchOperationTest, FifoIsAnErrorAndFolderIsPassedOverAndBothStay)
     EXPECT_EQ(RunOn(BatchOperation::DeleteClones, {"a", "b"}, QString()).done, 0);
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b"}, output).done, 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z",
+    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z: Not a regular file",
                                       "Done, 0 clones deleted.", "Moving clones..",
-                                      "Error: can't move " + source + "a.7z", "Done, 0 clones moved."}));
+                                      "Error: can't move " + source + "a.7z: Not a regular file",
+                                      "Done, 0 clones moved."}));
     EXPECT_TRUE(QFileInfo(source + "a.7z").exists());
     EXPECT_TRUE(QFileInfo(source + "b.7z").isDir());
     EXPECT_TRUE(QDir(output).isEmpty());
+}
+
+// A line break in a path would split its line in two: control characters are shown, never written.
+TEST_F(BatchOperationTest, ControlCharactersInPathsAreShownOnTheirLine)
+{
+    source = Folder("line\nbreak");
+    const QList<QByteArray> archives{AddArchive("a"), test::ArchiveBytes("older")};
+    test::WriteFile(output + "a.7z", archives[1]);
+
+    RunOn(BatchOperation::MoveClones, {"a"}, output);
+
+    EXPECT_EQ(log.lines.value(1), "Error: can't move " + dir.path() + "/line\\x0abreak/a.7z: File exists");
 }
 
 struct FolderCase {
@@ -306,11 +323,157 @@ TEST_F(BatchOperationTest, SourceFolderAsOutputIsAnErrorPerName)
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b"}, source).done, 0);
     EXPECT_EQ(RunOn(BatchOperation::CopyOriginals, {"a", "b"}, source).done, 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Moving clones..", "Error: can't move " + source + "a.7z",
-                                      "Error: can't move " + source + "b.7z", "Done, 0 clones moved.",
-                                      "Copying originals..", "Error: can't copy " + source + "a.7z",
-                                      "Error: can't copy " + source + "b.7z", "Done, 0 originals copied."}));
+    const QString itself = QStringLiteral(": Source and destination are the same file");
+    EXPECT_EQ(log.lines, QStringList({"Moving clones..", "Error: can't move " + source + "a.7z" + itself,
+                                      "Error: can't move " + source + "b.7z" + itself, "Done, 0 clones moved.",
+                                      "Copying originals..", "Error: can't copy " + source + "a.7z" + itself,
+                                      "Error: can't copy " + source + "b.7z" + itself, "Done, 0 originals copied."}));
     test::ExpectEachArchiveOnce({source}, archives);
+}
+
+struct ClosedFolderCase {
+    const char* name;
+    BatchOperation operation;
+    bool sourceClosed; // else the output folder
+    test::FolderClosing closing;
+    const char* errorPrefix;
+    const char* finalLine;
+    const char* reason;
+};
+
+class BatchIntoClosedFolder : public BatchOperationTest, public ::testing::WithParamInterface<ClosedFolderCase> {};
+
+// Each archive would fail for the folder's reason, each with its own line: the first says it for all.
+TEST_P(BatchIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
+{
+    const ClosedFolderCase& c = GetParam();
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    const QString folder = c.sourceClosed ? source : output;
+    const test::ClosedFolder closed(folder, c.closing);
+    if (!closed.IsClosed())
+        GTEST_SKIP() << closed.SkipReason();
+
+    const BatchOutcome outcome = RunOn(c.operation, {"a", "b", "c"}, output);
+
+    const QString reason = QString::fromLatin1(c.reason);
+    EXPECT_EQ(log.lines.mid(1), QStringList({c.errorPrefix + source + "a.7z: " + reason,
+                                             "Error: " + folder + ": " + reason, c.finalLine}));
+    EXPECT_EQ(outcome.failed, 1);
+    test::ExpectEachArchiveOnce({source, output}, archives);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchIntoClosedFolder,
+    ::testing::Values(
+        ClosedFolderCase{"CopyOntoReadOnlyFileSystem", BatchOperation::CopyOriginals, false,
+                         test::FolderClosing::ReadOnlyMount, "Error: can't copy ", "Done, 0 originals copied.",
+                         "Read-only file system"},
+        ClosedFolderCase{"MoveOntoReadOnlyFileSystem", BatchOperation::MoveClones, false,
+                         test::FolderClosing::ReadOnlyMount, "Error: can't move ", "Done, 0 clones moved.",
+                         "Read-only file system"},
+        ClosedFolderCase{"MoveIntoReadOnlyFolder", BatchOperation::MoveOriginals, false,
+                         test::FolderClosing::ReadOnlyFolder, "Error: can't move ", "Done, 0 originals moved.",
+                         "Operation not permitted"},
+        ClosedFolderCase{"CopyIntoFolderClosedToTheUser", BatchOperation::CopyOriginals, false,
+                         test::FolderClosing::ClosedToTheUser, "Error: can't copy ", "Done, 0 originals copied.",
+                         "Permission denied"},
+        ClosedFolderCase{"DeleteFromReadOnlyFolder", BatchOperation::DeleteClones, true,
+                         test::FolderClosing::ReadOnlyFolder, "Error: can't delete ", "Done, 0 clones deleted.",
+                         "Operation not permitted"},
+        ClosedFolderCase{"MoveOutOfFolderClosedToTheUser", BatchOperation::MoveClones, true,
+                         test::FolderClosing::ClosedToTheUser, "Error: can't move ", "Done, 0 clones moved.",
+                         "Permission denied"}),
+    test::CaseName());
+
+TEST_F(BatchOperationTest, UnreadableArchiveFailsAloneAndTheRunGoesOn)
+{
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    ASSERT_EQ(chmod(QFile::encodeName(source + "b.7z").constData(), 0), 0);
+    const test::PermissionsEnforced enforced;
+    if (!enforced.IsEnforced())
+        GTEST_SKIP() << enforced.SkipReason();
+
+    EXPECT_EQ(RunOn(BatchOperation::CopyOriginals, {"a", "b", "c"}, output).done, 2);
+
+    EXPECT_EQ(log.lines, QStringList({"Copying originals..", "Error: can't copy " + source + "b.7z: Permission denied",
+                                      "Done, 2 originals copied."}));
+    EXPECT_EQ(test::ReadFile(output + "a.7z"), archives[0]);
+    EXPECT_EQ(test::ReadFile(output + "c.7z"), archives[2]);
+    EXPECT_FALSE(QFileInfo::exists(output + "b.7z"));
+}
+
+struct OutputMovedCase {
+    const char* name;
+    BatchOperation operation;
+    bool otherFileSystem; // the output folder on a file system of its own, for a move across
+    bool replaced;        // a new, empty folder takes the output folder's name
+};
+
+class OutputMovedAway : public BatchOperationTest, public ::testing::WithParamInterface<OutputMovedCase> {};
+
+// The copy in progress lands where its folder went; the run goes on into whatever folder has the name, and
+// stops where none has. No temporary copy is left anywhere.
+TEST_P(OutputMovedAway, DuringTheFirstCopyLeavesEachArchiveOnceAndNoTemporaryCopy)
+{
+    const OutputMovedCase& c = GetParam();
+    std::optional<test::ScopedTmpfs> tmpfs;
+    if (c.otherFileSystem) {
+        tmpfs.emplace(Folder("mount"), QStringLiteral("1m"));
+        if (!tmpfs->IsMounted())
+            GTEST_SKIP() << tmpfs->SkipReason();
+    }
+    const QString parent = c.otherFileSystem ? Folder("mount") : dir.path() + u'/';
+    const QString target = parent + "target/";
+    const QString away = parent + "away/";
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    const FileActions moveOutputAway([&](qint64) {
+        if (!QFileInfo::exists(away)) {
+            EXPECT_TRUE(QDir().rename(target, away));
+            if (c.replaced) {
+                EXPECT_TRUE(QDir().mkpath(target));
+            }
+        }
+        return true;
+    });
+
+    RunOn(c.operation, {"a", "b", "c"}, target, "7z", moveOutputAway);
+
+    const QList<QByteArray> rest{archives[1], archives[2]};
+    const bool copies = !RemovesFromSource(c.operation);
+    test::ExpectEachArchiveOnce({away}, {archives[0]});
+    if (c.replaced) {
+        test::ExpectEachArchiveOnce({target}, rest);
+        test::ExpectEachArchiveOnce({source}, copies ? archives : QList<QByteArray>{});
+    } else {
+        test::ExpectEachArchiveOnce({source}, copies ? archives : rest);
+        const QString verb = copies ? "copy " : "move ";
+        EXPECT_EQ(log.lines.mid(1, 2), QStringList({"Error: can't " + verb + source + "b.7z: No such file or directory",
+                                                    "Error: " + target + ": No such file or directory"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputMovedAway,
+                         ::testing::Values(OutputMovedCase{"Copy", BatchOperation::CopyOriginals, false, false},
+                                           OutputMovedCase{"MoveAcross", BatchOperation::MoveClones, true, false},
+                                           OutputMovedCase{"CopyReplaced", BatchOperation::CopyOriginals, false, true},
+                                           OutputMovedCase{"MoveAcrossReplaced", BatchOperation::MoveOriginals, true,
+                                                           true}),
+                         test::CaseName());
+
+// A run killed in the middle of a copy left its temporary copy; the next run in that folder clears it away.
+TEST_F(BatchOperationTest, ClearsAwayWhatKilledRunsLeftInItsFolders)
+{
+    const QString leftover = QStringLiteral(".a.7z.0123abcd.quarvel-tmp");
+    for (const BatchOperation operation : BatchOperations) {
+        test::WriteFile(source + leftover, "left behind");
+        test::WriteFile(output + leftover, "left behind");
+
+        RunOn(operation, {}, output);
+
+        EXPECT_FALSE(QFileInfo::exists(source + leftover));
+        EXPECT_EQ(QFileInfo::exists(output + leftover), operation == BatchOperation::DeleteClones);
+    }
 }
 
 TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)
@@ -325,7 +488,8 @@ TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b", "c"}, output, "7z", failSecondCopy).done, 2);
 
     EXPECT_EQ(log.lines,
-              QStringList({"Moving clones..", "Error: can't move " + source + "b.7z", "Done, 2 clones moved."}));
+              QStringList({"Moving clones..", "Error: can't move " + source + "b.7z: Input/output error",
+                           "Done, 2 clones moved."}));
     test::ExpectEachArchiveOnce({source}, {archives[1]});
     test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
 }

@@ -43,7 +43,7 @@ constexpr qsizetype LargeArchive = 3 * 1024 * 1024;
 
 enum class Action { Delete, Move, CopyKeep, CopyReplace };
 
-FileActionResult Perform(const FileActions& actions, Action action, const QString& source, const QString& destination)
+FileActionOutcome Perform(const FileActions& actions, Action action, const QString& source, const QString& destination)
 {
     switch (action) {
     case Action::Delete:
@@ -55,7 +55,7 @@ FileActionResult Perform(const FileActions& actions, Action action, const QStrin
     case Action::CopyReplace:
         return actions.Copy(source, destination, ExistingDestination::Replace);
     }
-    return FileActionResult::Failed;
+    return {FileActionResult::Failed};
 }
 
 using FileActionsTest = test::ArchiveFoldersTest;
@@ -99,7 +99,7 @@ TEST_F(FileActionsTest, CopyKeepsBytesPermissionsAndTimeAndLeavesTheSource)
     const QByteArray bytes = WriteDatedArchive(source, LargeArchive);
     const QByteArray original = test::ReadFile(source);
 
-    EXPECT_EQ(FileActions().Copy(source, destination, ExistingDestination::Keep), FileActionResult::Done);
+    EXPECT_EQ(FileActions().Copy(source, destination, ExistingDestination::Keep).result, FileActionResult::Done);
 
     EXPECT_EQ(test::ReadFile(destination), bytes);
     EXPECT_EQ(test::ReadFile(source), bytes);
@@ -118,7 +118,7 @@ TEST_F(FileActionsTest, MovesAcrossFileSystemsWithPermissionsAndTime)
     const QByteArray bytes = WriteDatedArchive(source, LargeArchive);
     const StatTimes before = AttributesOf(source);
 
-    EXPECT_EQ(FileActions().Move(source, destination), FileActionResult::Done);
+    EXPECT_EQ(FileActions().Move(source, destination).result, FileActionResult::Done);
 
     test::ExpectEachArchiveOnce({Folder("source"), Folder("output")}, {bytes});
     EXPECT_TRUE(QFileInfo::exists(destination));
@@ -146,7 +146,7 @@ TEST_P(CopyOntoExisting, ReplacesOnlyWhenAsked)
     test::WriteFile(source, bytes);
     test::WriteFile(destination, older);
 
-    EXPECT_EQ(FileActions().Copy(source, destination, c.existing), c.expected);
+    EXPECT_EQ(FileActions().Copy(source, destination, c.existing).result, c.expected);
 
     EXPECT_EQ(test::ReadFile(destination), c.destinationGetsTheSource ? bytes : older);
     EXPECT_EQ(test::ReadFile(source), bytes);
@@ -177,7 +177,7 @@ TEST_P(NonRegularSource, IsNeitherDeletedMovedNorCopied)
     const QString destination = Folder("output") + "sf2.zip";
 
     for (const Action action : {Action::Delete, Action::Move, Action::CopyKeep, Action::CopyReplace})
-        EXPECT_EQ(Perform(FileActions(), action, source, destination), GetParam().expected);
+        EXPECT_EQ(Perform(FileActions(), action, source, destination).result, GetParam().expected);
 
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_TRUE(QDir(Folder("output")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -199,7 +199,7 @@ TEST_F(FileActionsTest, MissingSourceIsReportedAsSuch)
     const QString source = Folder("source") + "sf2.zip";
     const QString destination = Folder("output") + "sf2.zip";
     for (const Action action : {Action::Delete, Action::Move, Action::CopyKeep, Action::CopyReplace})
-        EXPECT_EQ(Perform(FileActions(), action, source, destination), FileActionResult::SourceMissing);
+        EXPECT_EQ(Perform(FileActions(), action, source, destination).result, FileActionResult::SourceMissing);
 }
 
 // A bare file name would act on whatever folder the process is in.
@@ -213,9 +213,11 @@ TEST_F(FileActionsTest, PathsWithoutFolderTouchNothingInTheCurrentFolder)
     const QString elsewhere = Folder("output") + "sf2.zip";
 
     for (const Action action : {Action::Delete, Action::Move, Action::CopyKeep, Action::CopyReplace}) {
-        EXPECT_EQ(Perform(FileActions(), action, QStringLiteral("sf2.zip"), elsewhere), FileActionResult::NoFolder);
+        EXPECT_EQ(Perform(FileActions(), action, QStringLiteral("sf2.zip"), elsewhere).result,
+                  FileActionResult::NoFolder);
         if (action != Action::Delete) {
-            EXPECT_EQ(Perform(FileActions(), action, elsewhere, QStringLiteral("sf2.zip")), FileActionResult::NoFolder);
+            EXPECT_EQ(Perform(FileActions(), action, elsewhere, QStringLiteral("sf2.zip")).result,
+                      FileActionResult::NoFolder);
         }
     }
 
@@ -242,7 +244,7 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
         return true;
     });
 
-    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep), FileActionResult::Done);
+    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep).result, FileActionResult::Done);
 
     ASSERT_EQ(entriesDuringCopy.size(), 1);
     EXPECT_TRUE(entriesDuringCopy[0].startsWith(QStringLiteral(".sf2.zip.")));
@@ -250,6 +252,186 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     EXPECT_TRUE(scanLog.lines.contains(QStringLiteral("0 roms found.")));
     EXPECT_FALSE(roms[0].InDisk);
 }
+
+struct LinkCase {
+    const char* name;
+    bool relative;        // the link names its target from its own folder, else from the root
+    bool otherFileSystem; // the destination folder is on a file system of its own
+};
+
+class LinkedArchive : public FileActionsTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// An archive kept elsewhere and linked into the source folder arrives as the archive itself: a link
+// moved into another folder could point at nothing there. The target stays where it is.
+TEST_P(LinkedArchive, ArrivesAsARegularFileWithTheTargetsBytes)
+{
+    const LinkCase& c = GetParam();
+    const QString source = Folder("source");
+    std::optional<test::ScopedTmpfs> tmpfs;
+    if (c.otherFileSystem) {
+        tmpfs.emplace(Folder("output"), QStringLiteral("16m"));
+        if (!tmpfs->IsMounted())
+            GTEST_SKIP() << tmpfs->SkipReason();
+    }
+    const QString output = Folder("output");
+    const QByteArray bytes = test::ArchiveBytes("sf2", LargeArchive);
+    test::WriteFile(source + "sf2.dat", bytes);
+    const QByteArray target = c.relative ? QByteArray("sf2.dat") : QFile::encodeName(source + "sf2.dat");
+    ASSERT_EQ(symlink(target.constData(), QFile::encodeName(source + "sf2.zip").constData()), 0);
+
+    // The copy first: it leaves the link for the move.
+    for (const Action action : {Action::CopyKeep, Action::Move}) {
+        const QString destination = output + (action == Action::Move ? "moved.zip" : "copied.zip");
+
+        EXPECT_EQ(Perform(FileActions(), action, source + "sf2.zip", destination).result, FileActionResult::Done);
+
+        EXPECT_FALSE(QFileInfo(destination).isSymLink());
+        EXPECT_EQ(test::ReadFile(destination), bytes);
+        EXPECT_EQ(QFileInfo(source + "sf2.zip").isSymLink(), action != Action::Move);
+        EXPECT_EQ(test::ReadFile(source + "sf2.dat"), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedArchive,
+                         ::testing::Values(LinkCase{"Relative", true, false}, LinkCase{"Absolute", false, false},
+                                           LinkCase{"RelativeAcrossFileSystems", true, true}),
+                         test::CaseName());
+
+// A link whose target is the destination names one file with it.
+TEST_F(FileActionsTest, MovingALinkOntoItsOwnTargetIsRefused)
+{
+    const QString output = Folder("output");
+    const QByteArray bytes = test::ArchiveBytes("sf2");
+    test::WriteFile(output + "sf2.zip", bytes);
+    const QString link = Folder("source") + "sf2.zip";
+    ASSERT_EQ(symlink(QFile::encodeName(output + "sf2.zip").constData(), QFile::encodeName(link).constData()), 0);
+
+    EXPECT_EQ(FileActions().Move(link, output + "sf2.zip").result, FileActionResult::SameFile);
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    test::ExpectEachArchiveOnce({output}, {bytes});
+}
+
+enum class EntryKind { File, Folder, Link };
+
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    EntryKind kind;
+    bool removed;
+};
+
+class Leftover : public FileActionsTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// A run killed in the middle of a copy leaves its temporary copy; what looks like one but was not written
+// by a copy is someone else's, and stays.
+TEST_P(Leftover, GoesOnlyWhenItIsATemporaryCopy)
+{
+    const LeftoverCase& c = GetParam();
+    const QString folder = Folder("output");
+    const QString path = folder + QString::fromUtf8(c.entry);
+    test::WriteFile(folder + "pacman.7z", test::ArchiveBytes("pacman"));
+    switch (c.kind) {
+    case EntryKind::File:
+        test::WriteFile(path, "left behind");
+        break;
+    case EntryKind::Folder:
+        ASSERT_TRUE(QDir().mkpath(path));
+        break;
+    case EntryKind::Link:
+        ASSERT_EQ(symlink("pacman.7z", QFile::encodeName(path).constData()), 0);
+        break;
+    }
+
+    FileActions::RemoveStaleTemporaryCopies(folder);
+
+    EXPECT_NE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), c.removed);
+    EXPECT_EQ(test::ReadFile(folder + "pacman.7z"), test::ArchiveBytes("pacman"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Leftover,
+    ::testing::Values(LeftoverCase{"CopyOfAnArchive", ".pacman.7z.0123abcd.quarvel-tmp", EntryKind::File, true},
+                      LeftoverCase{"CopyOfAShortenedName", ".a.ffffffff.quarvel-tmp", EntryKind::File, true},
+                      LeftoverCase{"UpperCaseDigits", ".pacman.7z.0123ABCD.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"SevenDigits", ".pacman.7z.0123abc.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"NoNameBeforeTheDigits", "..0123abcd.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"NotHidden", "pacman.7z.0123abcd.quarvel-tmp", EntryKind::File, false},
+                      LeftoverCase{"OtherSuffix", ".pacman.7z.0123abcd.quarvel-tmp.7z", EntryKind::File, false},
+                      LeftoverCase{"Folder", ".pacman.7z.0123abcd.quarvel-tmp", EntryKind::Folder, false},
+                      LeftoverCase{"Link", ".pacman.7z.0123abcd.quarvel-tmp", EntryKind::Link, false}),
+    test::CaseName());
+
+// Another run, in this process or another, may clear the folder while a copy is being written there.
+TEST_F(FileActionsTest, CopyInProgressOutlivesAClearingOfItsFolder)
+{
+    const QString source = Folder("source") + "sf2.zip";
+    const QString output = Folder("output");
+    const QByteArray bytes = test::ArchiveBytes("sf2", LargeArchive);
+    test::WriteFile(source, bytes);
+    const FileActions actions([&](qint64) {
+        FileActions::RemoveStaleTemporaryCopies(output);
+        return true;
+    });
+
+    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep).result, FileActionResult::Done);
+
+    test::ExpectEachArchiveOnce({output}, {bytes});
+}
+
+struct LongNameCase {
+    const char* name;
+    const char* character; // repeated to make the name's stem
+    int repeats;           // with ".7z", the name's length in bytes: up to the limit of 255
+};
+
+class LongName : public FileActionsTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+// Names the copy in progress, checking that the file system could take it whole.
+QString TemporaryName(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (names.size() != 1 || !names[0].endsWith(QLatin1StringView(TemporaryCopySuffix)))
+        return QString();
+    return names[0];
+}
+
+// A temporary name adds 22 bytes to the archive's: one of 234 bytes or more needs it cut short.
+TEST_P(LongName, GetsATemporaryNameWithinTheLimitForCopyAndMoveAcross)
+{
+    test::ScopedTmpfs tmpfs(Folder("other"), QStringLiteral("1m"));
+    if (!tmpfs.IsMounted())
+        GTEST_SKIP() << tmpfs.SkipReason();
+    const QString name = QString::fromUtf8(GetParam().character).repeated(GetParam().repeats) + ".7z";
+    const QByteArray bytes = test::ArchiveBytes(name);
+    const QString source = Folder("source") + name;
+    test::WriteFile(source, bytes);
+    for (const QString& folder : {Folder("output"), Folder("other")}) {
+        QString temporary;
+        const FileActions actions([&](qint64) {
+            temporary = TemporaryName(folder);
+            return true;
+        });
+
+        const FileActionOutcome outcome = folder == Folder("output")
+                                              ? actions.Copy(source, folder + name, ExistingDestination::Keep)
+                                              : actions.Move(source, folder + name);
+
+        EXPECT_EQ(outcome.result, FileActionResult::Done) << outcome.Reason().toStdString();
+        EXPECT_TRUE(temporary.startsWith(u'.')) << temporary.toStdString();
+        EXPECT_LE(temporary.toUtf8().size(), 255);
+        EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - 22)));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        EXPECT_EQ(test::ReadFile(folder + name), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongName,
+                         ::testing::Values(LongNameCase{"ShortEnoughAsItIs", "a", 230},
+                                           LongNameCase{"Ascii243Bytes", "a", 240},
+                                           LongNameCase{"TwoByteCharacters243Bytes", "\xC3\xA9", 120},
+                                           LongNameCase{"ThreeByteCharacters255Bytes", "\xE2\x82\xAC", 84}),
+                         test::CaseName());
 
 // The fault matrix: whatever goes wrong, every archive stays whole under its own name.
 
@@ -343,7 +525,7 @@ TEST_P(FileFault, LeavesEveryArchiveWholeAndOnce)
         return c.interference != Interference::WriteFails;
     });
 
-    EXPECT_EQ(Perform(actions, c.action, source + "sf2.zip", destination), c.expected);
+    EXPECT_EQ(Perform(actions, c.action, source + "sf2.zip", destination).result, c.expected);
 
     const QString realOutput = QFileInfo(*output).canonicalFilePath();
     const QString realSource = QFileInfo(source).canonicalFilePath();

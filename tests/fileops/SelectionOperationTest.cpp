@@ -1,7 +1,11 @@
+#include "support/NamedCases.h"
 #include "ArchiveChecks.h"
+#include "ClosedFolder.h"
+#include "PermissionsEnforced.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
 #include "fileops/SelectionOperation.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
 
@@ -13,8 +17,12 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace quarvel {
 namespace {
+
+using test::PrintTo;
 
 class SelectionOperationTest : public test::ArchiveFoldersTest {
 protected:
@@ -107,7 +115,8 @@ TEST_F(SelectionOperationTest, CopyOntoExistingArchivesFailsForEachAndKeepsThem)
 
     EXPECT_EQ(RunOn(SelectionAction::Copy, {0, 1, 2}, output), 1);
 
-    EXPECT_EQ(log.lines, QStringList({"Failed: b.7z", "Failed: c.7z", "Finished, files processed: 1"}));
+    EXPECT_EQ(log.lines, QStringList({"Failed: b.7z: File exists", "Failed: c.7z: File exists",
+                                      "Finished, files processed: 1"}));
     test::ExpectEachArchiveOnce({source}, sources);
     test::ExpectEachArchiveOnce({output}, {sources[0], olders[0], olders[1]});
 }
@@ -120,7 +129,7 @@ TEST_F(SelectionOperationTest, MoveNeverReplacesAnArchive)
 
     EXPECT_EQ(RunOn(SelectionAction::Move, {0, 1}, output), 1);
 
-    EXPECT_EQ(log.lines, QStringList({"Failed: b.7z", "Finished, files processed: 1"}));
+    EXPECT_EQ(log.lines, QStringList({"Failed: b.7z: File exists", "Finished, files processed: 1"}));
     test::ExpectEachArchiveOnce({source}, {archives[1]});
     test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
 }
@@ -134,8 +143,18 @@ TEST_F(SelectionOperationTest, DeleteNeedsNoDestinationAndFailsForMissingArchive
 
     EXPECT_EQ(RunOn(SelectionAction::Delete, {0, 1, 2}, QString()), 2);
 
-    EXPECT_EQ(log.lines, QStringList({"Failed: gone.7z", "Finished, files processed: 2"}));
+    EXPECT_EQ(log.lines,
+              QStringList({"Failed: gone.7z: No such file or directory", "Finished, files processed: 2"}));
     EXPECT_TRUE(QDir(source).isEmpty());
+}
+
+TEST_F(SelectionOperationTest, ControlCharactersInNamesAreShownOnTheirLine)
+{
+    SetRows({"line\nbreak\x1b[2J"});
+
+    RunOn(SelectionAction::Delete, {0}, QString());
+
+    EXPECT_EQ(log.lines.value(0), "Failed: line\\x0abreak\\x1b[2J.7z: No such file or directory");
 }
 
 TEST_F(SelectionOperationTest, RowsAreTakenOnceInRowOrderAndOnlyWithinTheList)
@@ -144,7 +163,8 @@ TEST_F(SelectionOperationTest, RowsAreTakenOnceInRowOrderAndOnlyWithinTheList)
 
     EXPECT_EQ(RunOn(SelectionAction::Delete, {2, 0, 2, 99}, QString()), 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Failed: r0.7z", "Failed: r2.7z", "Finished, files processed: 0"}));
+    EXPECT_EQ(log.lines, QStringList({"Failed: r0.7z: No such file or directory",
+                                      "Failed: r2.7z: No such file or directory", "Finished, files processed: 0"}));
 }
 
 TEST_F(SelectionOperationTest, UnusableDestinationLogsOneLineAndTouchesNothing)
@@ -163,6 +183,75 @@ TEST_F(SelectionOperationTest, UnusableDestinationLogsOneLineAndTouchesNothing)
                                       "Error: can't find output folder " + missing}));
     EXPECT_TRUE(progress.maxima.empty());
     test::ExpectEachArchiveOnce({source, output}, {a});
+}
+
+struct ClosedFolderCase {
+    const char* name;
+    SelectionAction action;
+    bool sourceClosed; // else the output folder
+    test::FolderClosing closing;
+    const char* reason;
+};
+
+class SelectionIntoClosedFolder : public SelectionOperationTest,
+                                  public ::testing::WithParamInterface<ClosedFolderCase> {};
+
+TEST_P(SelectionIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
+{
+    const ClosedFolderCase& c = GetParam();
+    SetRows({"a", "b", "c"});
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    const QString folder = c.sourceClosed ? source : output;
+    const test::ClosedFolder closed(folder, c.closing);
+    if (!closed.IsClosed())
+        GTEST_SKIP() << closed.SkipReason();
+
+    EXPECT_EQ(RunOn(c.action, {0, 1, 2}, output), 0);
+
+    const QString reason = QString::fromLatin1(c.reason);
+    EXPECT_EQ(log.lines, QStringList({"Failed: a.7z: " + reason, "Error: " + folder + ": " + reason,
+                                      "Finished, files processed: 0"}));
+    EXPECT_EQ(progress.positions, std::vector<int>({0, 1}));
+    test::ExpectEachArchiveOnce({source, output}, archives);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectionIntoClosedFolder,
+    ::testing::Values(ClosedFolderCase{"CopyOntoReadOnlyFileSystem", SelectionAction::Copy, false,
+                                       test::FolderClosing::ReadOnlyMount, "Read-only file system"},
+                      ClosedFolderCase{"MoveIntoFolderClosedToTheUser", SelectionAction::Move, false,
+                                       test::FolderClosing::ClosedToTheUser, "Permission denied"},
+                      ClosedFolderCase{"DeleteFromReadOnlyFolder", SelectionAction::Delete, true,
+                                       test::FolderClosing::ReadOnlyFolder, "Operation not permitted"}),
+    test::CaseName());
+
+TEST_F(SelectionOperationTest, UnreadableArchiveFailsAloneAndTheRunGoesOn)
+{
+    SetRows({"a", "b", "c"});
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    ASSERT_EQ(chmod(QFile::encodeName(source + "b.7z").constData(), 0), 0);
+    const test::PermissionsEnforced enforced;
+    if (!enforced.IsEnforced())
+        GTEST_SKIP() << enforced.SkipReason();
+
+    EXPECT_EQ(RunOn(SelectionAction::Copy, {0, 1, 2}, output), 2);
+
+    EXPECT_EQ(log.lines, QStringList({"Failed: b.7z: Permission denied", "Finished, files processed: 2"}));
+    test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
+}
+
+TEST_F(SelectionOperationTest, ClearsAwayWhatKilledRunsLeftInItsFolders)
+{
+    const QString leftover = QStringLiteral(".a.7z.0123abcd.quarvel-tmp");
+    for (const SelectionAction action : {SelectionAction::Copy, SelectionAction::Move, SelectionAction::Delete}) {
+        test::WriteFile(source + leftover, "left behind");
+        test::WriteFile(output + leftover, "left behind");
+
+        RunOn(action, {}, output);
+
+        EXPECT_FALSE(QFileInfo::exists(source + leftover));
+        EXPECT_EQ(QFileInfo::exists(output + leftover), action == SelectionAction::Delete);
+    }
 }
 
 // The picker gives a folder without its trailing delimiter.

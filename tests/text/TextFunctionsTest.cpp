@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 
 namespace quarvel {
@@ -27,6 +28,13 @@ TEST(TextFunctions, LogSafeTextShowsControlCharactersAndCutsLongTexts)
               QStringLiteral("a\\x0ab\\x0d\\x00\\x7f") + QChar(0xE9));
     EXPECT_EQ(LogSafeText(u"abcdef", 4), QStringLiteral("abcd..."));
     EXPECT_EQ(LogSafeText(u"abcd", 4), QStringLiteral("abcd"));
+}
+
+TEST(TextFunctions, FolderErrorLineShowsTheWholeFolderOnOneLineWithTheSystemsReason)
+{
+    const QString folder = QStringLiteral("/mnt/") + QString(300, u'x') + QStringLiteral("\n/");
+    EXPECT_EQ(FolderErrorLine(folder, EROFS),
+              QStringLiteral("Error: /mnt/") + QString(300, u'x') + QStringLiteral("\\x0a/: Read-only file system"));
 }
 
 TEST(TextFunctions, StripCharRemovesEveryOccurrence)
