@@ -4,7 +4,7 @@
 # the window. Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # The shared layers at the bottom come first: base (errors, timing), files (paths), then text.
 set(shared_areas base files text)
-set(core_areas ${shared_areas} markup catalogue romfolder archives romlist fileops net version settings session reporting)
+set(core_areas ${shared_areas} markup catalogue romfolder archives audit romlist fileops net version settings session reporting)
 string(JOIN "|" core_pattern ${core_areas})
 
 function(forbid_includes area forbidden_pattern)

@@ -32,11 +32,13 @@ void MachineKnowledge::KeepRows(const std::vector<std::size_t>& rows)
     for (const std::size_t row : rows)
         kept.push_back(traits_[row]);
     traits_ = std::move(kept);
+    roms_.KeepRows(rows);
 }
 
 void MachineKnowledge::Clear()
 {
     traits_.clear();
+    roms_.Clear();
     deviceRefs_.clear();
     names_.clear();
     numberOfListed_.clear();

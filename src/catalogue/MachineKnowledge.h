@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/MachineRoms.h"
 #include "catalogue/MachineTraits.h"
 #include "catalogue/Rom.h"
 
@@ -30,7 +31,10 @@ public:
     void AddDeviceRef(MachineTraits& traits, QByteArrayView listedName);
 
     void Append(const MachineTraits& traits) { traits_.push_back(traits); }
-    // Keeps the traits of the given rows only, in that order.
+    // The rom and disk entries of every machine, row for row like the traits.
+    MachineRoms& Roms() { return roms_; }
+    const MachineRoms& Roms() const { return roms_; }
+    // Keeps the traits and entries of the given rows only, in that order.
     void KeepRows(const std::vector<std::size_t>& rows);
     void Clear();
 
@@ -55,6 +59,7 @@ private:
     };
 
     std::vector<MachineTraits> traits_;
+    MachineRoms roms_;
     std::vector<std::uint32_t> deviceRefs_;
     std::vector<QString> names_;
     // Looked up by the bytes as listed, so that a name seen before costs neither a decode nor a

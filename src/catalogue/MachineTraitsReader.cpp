@@ -1,5 +1,6 @@
 #include "catalogue/MachineTraitsReader.h"
 
+#include "catalogue/ListedRomReader.h"
 #include "catalogue/MachineKnowledge.h"
 
 #include <cstring>
@@ -115,13 +116,17 @@ void ReadChild(const char* at, const char* end, MachineTraits& traits, MachineKn
 {
     switch (*at) {
     case 'r':
-        if (!traits.hasOwnRoms && StartsWith(at, end, "rom "))
-            traits.hasOwnRoms = Attribute(AttributesAfter(at, end, 4), "merge").isNull();
+        if (StartsWith(at, end, "rom ")) {
+            const ListedRom rom = ListedRomReader::ReadRom(AttributesAfter(at, end, 4), knowledge.Roms());
+            traits.hasOwnRoms = traits.hasOwnRoms || !rom.IsMerged();
+        }
         return;
     case 'd':
         if (StartsWith(at, end, "device_ref ")) {
             if (const QByteArrayView device = FirstAttribute(AttributesAfter(at, end, 11), "name"); !device.isEmpty())
                 knowledge.AddDeviceRef(traits, device);
+        } else if (StartsWith(at, end, "disk ")) {
+            ListedRomReader::ReadDisk(AttributesAfter(at, end, 5), knowledge.Roms());
         } else if (StartsWith(at, end, "driver ")) {
             traits.driverStatus = StatusOf(FirstAttribute(AttributesAfter(at, end, 7), "status"));
         } else if (traits.orientation == ScreenOrientation::Unknown && StartsWith(at, end, "display ")) {
@@ -143,6 +148,7 @@ MachineTraits MachineTraitsReader::Read(QByteArrayView machineText, MachineKnowl
 {
     MachineTraits traits;
     knowledge.BeginDeviceRefs(traits);
+    knowledge.Roms().BeginMachine();
     const qsizetype open = machineText.indexOf('<');
     if (open < 0)
         return traits;

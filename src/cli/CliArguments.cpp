@@ -128,6 +128,7 @@ void ReadValues(const QCommandLineParser& parser, CliOptions& options)
     options.kinds = KindsOf(parser.values(QStringLiteral("kind")), parser.isSet(QStringLiteral("working")));
     ReadFolderFiles(parser, options);
     options.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    options.fixDatPath = parser.value(QStringLiteral("fixdat"));
     const std::optional<BatchOperation> operation = BatchOperationOf(options.command);
     if (operation && *operation != BatchOperation::DeleteClones)
         options.outputFolder = FolderOf(Required(parser, "output"));

@@ -39,6 +39,7 @@ const std::vector<CliOptionSpec> OptionSpecs{
      "a MAME folders file (bestgames.ini, series.ini, nplayers.ini ...); repeatable, each with its --section"},
     {"section", "NAME", "only machines that the matching --folder-file lists in this folder"},
     {"format", "tsv|json", "TSV with a header row (default), or JSON lines"},
+    {"fixdat", "FILE", "also write the missing and bad ROMs as a Logiqx XML datafile"},
     {"dry-run", nullptr, "print what each name would have done; touch nothing"},
     {"help", nullptr, "print the usage of the program, a group or a command, and stop"},
     {"version", nullptr, "print the program's version and stop"},
@@ -66,6 +67,15 @@ const std::vector<CliCommandSpec> CommandSpecs{
      {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
       "section", "format"},
      {}},
+    {CliCommand::Audit, "audit", "check the present machines' archives against the list's ROMs",
+     "Reads the directory of every present machine's archive, and of the parent, BIOS and device archives it "
+     "needs, and prints one row per present machine: Rom, Status (complete, incomplete, bad or unreadable), Set "
+     "(non-merged, split or merged, as the archives show), Problems and Unknown (entries no ROM accounts for). "
+     "ROMs are found by CRC and size, then by name; no data is read. The counts per status follow on standard "
+     "error. Ctrl-C stops it.",
+     {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
+      "section", "format", "fixdat"},
+     {"present"}},
     {CliCommand::DeleteClones, "clones delete", "delete the archives of the clones",
      "Deletes the archive of every clone of the list that is in the source folder.",
      {"list", "source", "type", "dry-run"},
@@ -93,6 +103,7 @@ const std::vector<CliExitStatus> ExitStatusSpecs{
     {CliRunner::Succeeded, "success"},
     {CliRunner::FileOperationFailed, "a file operation failed"},
     {CliError::BadInputStatus, "bad arguments, an unreadable or empty list, or a missing or unreadable folder"},
+    {CliRunner::ProblemsFound, "the audit found a machine that is not complete"},
     {CliError::InterruptedStatus, "stopped by Ctrl-C or SIGTERM"},
 };
 

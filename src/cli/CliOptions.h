@@ -12,7 +12,7 @@ namespace quarvel {
 
 // Clones and Originals stand for a group's word typed without its subcommand, which only --help and
 // --version answer.
-enum class CliCommand { None, List, Size, Needs, DeleteClones, MoveClones, MoveOriginals, CopyOriginals, Clones, Originals };
+enum class CliCommand { None, List, Size, Needs, Audit, DeleteClones, MoveClones, MoveOriginals, CopyOriginals, Clones, Originals };
 
 // The batch operation a command runs; nothing for the commands that only read.
 inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
@@ -30,6 +30,7 @@ inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
     case CliCommand::List:
     case CliCommand::Size:
     case CliCommand::Needs:
+    case CliCommand::Audit:
     case CliCommand::Clones:
     case CliCommand::Originals:
         break;
@@ -62,6 +63,7 @@ struct CliOptions {
     QStringList folderSections;
 
     bool dryRun = false;
+    QString fixDatPath;
 };
 
 } // namespace quarvel

@@ -1,5 +1,8 @@
 #include "cli/CliRunner.h"
 
+#include "audit/ContentAudit.h"
+#include "audit/FixDatWriter.h"
+#include "cli/AuditRowWriter.h"
 #include "cli/BatchPreview.h"
 #include "cli/CliArguments.h"
 #include "cli/CliError.h"
@@ -70,6 +73,8 @@ int CliRunner::RunCommand(const CliOptions& options)
         return Size(session);
     if (options.command == CliCommand::Needs)
         return Needs(options, session);
+    if (options.command == CliCommand::Audit)
+        return Audit(options, session);
     return List(options, session);
 }
 
@@ -92,6 +97,37 @@ int CliRunner::Needs(const CliOptions& options, CliSession& session)
             writer.Write(engine.RomList()[machine].RomFile, missing);
     }
     return Succeeded;
+}
+
+int CliRunner::Audit(const CliOptions& options, CliSession& session)
+{
+    const Session& engine = session.Engine();
+    SilentLog log;
+    TerminalProgress progress;
+    NoEventPump pump;
+    CancelFlag cancel;
+    const InterruptCancel interrupt(cancel);
+    const ContentAudit audit({engine.RomList(), engine.Knowledge(), engine.Settings().SourceFolder,
+                              engine.SourceExtension()},
+                             ReaderOf(engine.Settings().SrcType));
+    const std::optional<std::vector<MachineAudit>> audits = audit.Run(session.Filtered(true), {log, progress, pump}, cancel);
+    if (!audits)
+        throw CliError(QStringLiteral("the audit was stopped"), CliError::InterruptedStatus);
+    std::size_t counts[std::size(AuditStatusWords)] = {};
+    {
+        AuditRowWriter writer(options.format, stdout);
+        for (const MachineAudit& machine : *audits) {
+            writer.Write(engine.RomList()[machine.row].RomFile, machine);
+            ++counts[std::size_t(machine.status)];
+        }
+    }
+    if (!options.fixDatPath.isEmpty())
+        FixDatWriter::Write(options.fixDatPath, *audits, engine.RomList(), engine.Knowledge());
+    QStringList summary;
+    for (std::size_t status = 0; status < std::size(counts); ++status)
+        summary.append(QStringLiteral("%1: %2").arg(QLatin1String(AuditStatusWords[status])).arg(counts[status]));
+    Print(stderr, summary.join(QStringLiteral(", ")) + u'\n');
+    return counts[std::size_t(AuditStatus::Complete)] == audits->size() ? Succeeded : ProblemsFound;
 }
 
 int CliRunner::Size(CliSession& session)

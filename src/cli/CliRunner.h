@@ -14,6 +14,7 @@ class CliRunner {
 public:
     static constexpr int Succeeded = 0;
     static constexpr int FileOperationFailed = 1;
+    static constexpr int ProblemsFound = 3;
 
     // Returns the exit status; the one line that explains a failure goes to standard error.
     static int Run(const QStringList& arguments);
@@ -23,6 +24,7 @@ private:
     static int List(const CliOptions& options, CliSession& session);
     static int Size(CliSession& session);
     static int Needs(const CliOptions& options, CliSession& session);
+    static int Audit(const CliOptions& options, CliSession& session);
     static int Operate(const CliOptions& options, BatchOperation operation, CliSession& session);
 };
 

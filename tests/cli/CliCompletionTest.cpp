@@ -69,7 +69,7 @@ TEST_P(CliCompletion, OffersExactly)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliCompletion,
     ::testing::Values(
-        CompletionCase{"OffersTheCommands", {""}, {"list", "size", "needs", "clones", "originals"}},
+        CompletionCase{"OffersTheCommands", {""}, {"list", "size", "needs", "audit", "clones", "originals"}},
         CompletionCase{"CompletesACommandPrefix", {"o"}, {"originals"}},
         CompletionCase{"OffersTheSubcommandsOfClones", {"clones", ""}, {"delete", "move"}},
         CompletionCase{"OffersTheSubcommandsOfOriginals", {"originals", ""}, {"move", "copy"}},

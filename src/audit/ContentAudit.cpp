@@ -1,0 +1,393 @@
+#include "audit/ContentAudit.h"
+
+#include "audit/DirectoryPool.h"
+#include "catalogue/MachineNeeds.h"
+#include "romfolder/SourceFolder.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace quarvel {
+
+namespace {
+
+constexpr std::size_t NotRead = std::size_t(-1);
+// A romof chain longer than this is a loop in a broken list, not a machine.
+constexpr int LongestRomOfChain = 16;
+
+// The directories read, each with a mark per entry that a ROM accounted for it.
+struct ReadArchives {
+    std::vector<std::size_t> indexOfRow;
+    std::vector<ArchiveDirectory> directories;
+    std::vector<std::vector<bool>> used;
+
+    const ArchiveDirectory* Of(std::size_t row) const
+    {
+        return indexOfRow[row] == NotRead ? nullptr : &directories[indexOfRow[row]];
+    }
+    bool Listed(std::size_t row) const { return Of(row) != nullptr && !Of(row)->IsRefused(); }
+};
+
+// Where one ROM may sit: an archive, the folder inside it ("" for its top), and whether the
+// machine merges the ROM from another machine to look there.
+struct Place {
+    std::size_t row;
+    QString folder;
+    bool own;
+    bool mergedOnly;
+};
+
+struct Found {
+    std::size_t row;
+    std::size_t entry;
+    bool own;
+};
+
+// The entry's name inside folder, or a null text when it lies elsewhere.
+QString NameInside(const QString& entryName, const QString& folder)
+{
+    if (folder.isEmpty())
+        return entryName.contains(u'/') ? QString() : entryName;
+    const QString prefix = folder + u'/';
+    return entryName.startsWith(prefix, Qt::CaseInsensitive) ? entryName.mid(prefix.size()) : QString();
+}
+
+void Worsen(MachineAudit& audit, AuditStatus status)
+{
+    audit.status = std::max(audit.status, status);
+}
+
+QString Hex(std::uint32_t crc)
+{
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
+}
+
+// The machines row takes ROMs from by romof, nearest first, a loop cut where it closes.
+RowIndexes RomOfChain(const MachineKnowledge& knowledge, std::size_t row)
+{
+    RowIndexes chain;
+    std::size_t at = row;
+    for (int step = 0; step < LongestRomOfChain; ++step) {
+        at = knowledge.RowOf(knowledge.Traits(at).romOf);
+        if (at == MachineKnowledge::NoRow || at == row || std::ranges::find(chain, at) != chain.end())
+            break;
+        chain.push_back(at);
+    }
+    return chain;
+}
+
+class MachineCheck {
+public:
+    MachineCheck(const AuditInputs& inputs, ReadArchives& archives)
+        : inputs_(inputs)
+        , archives_(archives)
+        , roms_(inputs.knowledge.Roms())
+    {
+    }
+
+    // Checks the ROMs of row, found in the places given, into audit; returns how many of the
+    // machine's own ROMs (not merged from another) were found, right or wrong.
+    int CheckRoms(std::size_t row, const std::vector<Place>& places, MachineAudit& audit)
+    {
+        int ownFound = 0;
+        bool mergedInOwn = false;
+        bool mergedElsewhere = false;
+        for (const ListedRom& rom : roms_.Of(row)) {
+            if (rom.Has(ListedRom::IsDisk))
+                continue;
+            std::optional<Found> found = rom.Has(ListedRom::HasCrc) ? FindByCrc(rom, places) : std::nullopt;
+            const bool exact = found.has_value();
+            if (!found)
+                found = FindByName(rom, places);
+            if (found) {
+                archives_.used[archives_.indexOfRow[found->row]][found->entry] = true;
+                (found->own ? mergedInOwn : mergedElsewhere) |= rom.IsMerged();
+                ownFound += rom.IsMerged() ? 0 : 1;
+            }
+            if (rom.Has(ListedRom::NoDump) || exact)
+                continue;
+            if (!found)
+                Lack(audit, rom, QStringLiteral("missing %1").arg(roms_.Text(rom.name)));
+            else if (!SameByNameAlone(rom, Entry(*found)))
+                Lack(audit, rom, BadText(rom, Entry(*found)));
+        }
+        audit.setType = mergedInOwn || !mergedElsewhere ? SetType::NonMerged : SetType::Split;
+        return ownFound;
+    }
+
+    // The places of row's ROMs: its own archive, its parent's, and those along its romof chain.
+    std::vector<Place> PlacesOf(std::size_t row) const
+    {
+        std::vector<Place> places;
+        if (archives_.Listed(row))
+            places.push_back({row, QString(), true, false});
+        const std::size_t parent = inputs_.knowledge.RowOf(inputs_.knowledge.Traits(row).cloneOf);
+        if (parent != MachineKnowledge::NoRow && archives_.Listed(parent)) {
+            places.push_back({parent, inputs_.machines[row].RomFile, false, false});
+            places.push_back({parent, QString(), false, false});
+        }
+        for (const std::size_t link : RomOfChain(inputs_.knowledge, row)) {
+            if (link != parent && archives_.Listed(link))
+                places.push_back({link, QString(), false, true});
+        }
+        return places;
+    }
+
+private:
+    const ArchiveEntry& Entry(const Found& found) const
+    {
+        return archives_.Of(found.row)->Entries()[found.entry];
+    }
+
+    // The name the ROM goes by in place: a machine it merges from may call it otherwise.
+    QString NameIn(const ListedRom& rom, const Place& place) const
+    {
+        return rom.IsMerged() && !place.own && place.folder.isEmpty() ? roms_.Text(rom.merge) : roms_.Text(rom.name);
+    }
+
+    template <typename Matches>
+    std::optional<Found> FindIn(const ListedRom& rom, const std::vector<Place>& places, Matches matches) const
+    {
+        for (const Place& place : places) {
+            if (place.mergedOnly && !rom.IsMerged())
+                continue;
+            const std::vector<ArchiveEntry>& entries = archives_.Of(place.row)->Entries();
+            const QString name = NameIn(rom, place);
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const QString inside = NameInside(entries[i].Name, place.folder);
+                if (!entries[i].IsFolder && !inside.isNull() && matches(entries[i], inside, name))
+                    return Found{place.row, i, place.own};
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Found> FindByCrc(const ListedRom& rom, const std::vector<Place>& places) const
+    {
+        return FindIn(rom, places, [&rom](const ArchiveEntry& entry, const QString&, const QString&) {
+            return entry.Crc == rom.crc && entry.Size == rom.size;
+        });
+    }
+
+    std::optional<Found> FindByName(const ListedRom& rom, const std::vector<Place>& places) const
+    {
+        return FindIn(rom, places, [](const ArchiveEntry&, const QString& inside, const QString& name) {
+            return inside.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    }
+
+    // A ROM found by its name is right only when the list gives no CRC to compare, or the
+    // archive stores none (an empty file in a 7z), and the sizes agree.
+    static bool SameByNameAlone(const ListedRom& rom, const ArchiveEntry& entry)
+    {
+        return entry.Size == rom.size && (!rom.Has(ListedRom::HasCrc) || !entry.Crc || *entry.Crc == rom.crc);
+    }
+
+    QString BadText(const ListedRom& rom, const ArchiveEntry& entry) const
+    {
+        return QStringLiteral("bad %1: size %2 crc %3, expected size %4 crc %5")
+            .arg(roms_.Text(rom.name), QString::number(entry.Size), entry.Crc ? Hex(*entry.Crc) : QStringLiteral("none"),
+                 QString::number(rom.size), rom.Has(ListedRom::HasCrc) ? Hex(rom.crc) : QStringLiteral("none"));
+    }
+
+    static void Lack(MachineAudit& audit, const ListedRom& rom, const QString& problem)
+    {
+        audit.problems.append(problem);
+        audit.lacking.push_back(rom);
+        Worsen(audit, problem.startsWith(u'b') ? AuditStatus::Bad : AuditStatus::Incomplete);
+    }
+
+    const AuditInputs& inputs_;
+    ReadArchives& archives_;
+    const MachineRoms& roms_;
+};
+
+} // namespace
+
+namespace {
+
+// The present archives the audit of rows looks into: each machine's own, its parent's, those
+// along its romof chain, and the same for every machine it needs.
+RowIndexes ArchivesToRead(const AuditInputs& inputs, const RowIndexes& audited, const MachineNeeds& needs)
+{
+    RowIndexes toRead;
+    std::vector<bool> marked(inputs.machines.size(), false);
+    const auto add = [&](std::size_t row) {
+        if (row != MachineKnowledge::NoRow && !marked[row] && inputs.machines[row].InDisk) {
+            marked[row] = true;
+            toRead.push_back(row);
+        }
+    };
+    const auto addWithSources = [&](std::size_t row) {
+        add(row);
+        add(inputs.knowledge.RowOf(inputs.knowledge.Traits(row).cloneOf));
+        for (const std::size_t link : RomOfChain(inputs.knowledge, row))
+            add(link);
+    };
+    for (const std::size_t row : audited) {
+        addWithSources(row);
+        for (const std::size_t needed : needs.Required(row))
+            addWithSources(needed);
+    }
+    return toRead;
+}
+
+// The clones without an archive of their own, by parent row.
+std::unordered_map<std::size_t, RowIndexes> ClonesWithoutArchive(const AuditInputs& inputs)
+{
+    std::unordered_map<std::size_t, RowIndexes> clones;
+    for (std::size_t row = 0; row < inputs.machines.size() && row < inputs.knowledge.Size(); ++row) {
+        const std::size_t parent = inputs.knowledge.RowOf(inputs.knowledge.Traits(row).cloneOf);
+        if (parent != MachineKnowledge::NoRow && !inputs.machines[row].InDisk)
+            clones[parent].push_back(row);
+    }
+    return clones;
+}
+
+class AuditRun {
+public:
+    AuditRun(const AuditInputs& inputs, const MachineNeeds& needs, ReadArchives& archives)
+        : inputs_(inputs)
+        , needs_(needs)
+        , archives_(archives)
+        , check_(inputs, archives)
+        , clones_(ClonesWithoutArchive(inputs))
+    {
+    }
+
+    std::vector<MachineAudit> Audit(const RowIndexes& audited)
+    {
+        std::vector<MachineAudit> audits;
+        for (const std::size_t row : audited)
+            audits.push_back(OwnRoms(row));
+        for (MachineAudit& audit : audits)
+            CheckMergedClones(audit);
+        for (MachineAudit& audit : audits)
+            CheckNeeds(audit);
+        for (MachineAudit& audit : audits)
+            ListUnknownEntries(audit);
+        return audits;
+    }
+
+private:
+    MachineAudit OwnRoms(std::size_t row)
+    {
+        MachineAudit audit;
+        audit.row = row;
+        const ArchiveDirectory* own = archives_.Of(row);
+        if (own == nullptr || own->IsRefused()) {
+            audit.status = AuditStatus::Unreadable;
+            audit.problems.append(own ? own->RefusalReason() : QStringLiteral("not read"));
+            return audit;
+        }
+        check_.CheckRoms(row, check_.PlacesOf(row), audit);
+        return audit;
+    }
+
+    // A clone that has no archive but whose ROMs its parent's archive holds is part of a merged
+    // set: what it lacks, the parent's row tells.
+    void CheckMergedClones(MachineAudit& parent)
+    {
+        const auto clones = clones_.find(parent.row);
+        if (parent.status == AuditStatus::Unreadable || clones == clones_.end())
+            return;
+        for (const std::size_t clone : clones->second) {
+            MachineAudit audit;
+            if (check_.CheckRoms(clone, check_.PlacesOf(clone), audit) == 0)
+                continue;
+            parent.setType = SetType::Merged;
+            for (const QString& problem : std::as_const(audit.problems))
+                parent.problems.append(QStringLiteral("%1: %2").arg(inputs_.machines[clone].RomFile, problem));
+            parent.lacking.insert(parent.lacking.end(), audit.lacking.begin(), audit.lacking.end());
+            Worsen(parent, audit.status);
+        }
+    }
+
+    void CheckNeeds(MachineAudit& audit)
+    {
+        if (audit.status == AuditStatus::Unreadable)
+            return;
+        for (const std::size_t needed : needs_.Required(audit.row)) {
+            const bool device = inputs_.knowledge.Traits(needed).isDevice;
+            const QString archive = ArchiveFileName(inputs_.machines[needed], inputs_.extension);
+            if (!archives_.Of(needed)) {
+                if (device || !audit.lacking.empty())
+                    Need(audit, QStringLiteral("needs %1").arg(archive));
+            } else if (archives_.Of(needed)->IsRefused()) {
+                Need(audit, QStringLiteral("unreadable %1: %2").arg(archive, archives_.Of(needed)->RefusalReason()));
+            } else if (device) {
+                CheckDevice(audit, needed);
+            }
+        }
+    }
+
+    void CheckDevice(MachineAudit& audit, std::size_t device)
+    {
+        MachineAudit deviceAudit;
+        check_.CheckRoms(device, check_.PlacesOf(device), deviceAudit);
+        if (deviceAudit.status != AuditStatus::Complete)
+            Need(audit, QStringLiteral("device %1 is %2")
+                            .arg(inputs_.machines[device].RomFile,
+                                 QLatin1String(AuditStatusWords[std::size_t(deviceAudit.status)])));
+    }
+
+    static void Need(MachineAudit& audit, const QString& problem)
+    {
+        audit.problems.append(problem);
+        Worsen(audit, AuditStatus::Incomplete);
+    }
+
+    void ListUnknownEntries(MachineAudit& audit)
+    {
+        if (audit.status == AuditStatus::Unreadable)
+            return;
+        const std::size_t index = archives_.indexOfRow[audit.row];
+        const std::vector<ArchiveEntry>& entries = archives_.directories[index].Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].IsFolder && !archives_.used[index][i])
+                audit.unknownEntries.append(entries[i].Name);
+        }
+    }
+
+    const AuditInputs& inputs_;
+    const MachineNeeds& needs_;
+    ReadArchives& archives_;
+    MachineCheck check_;
+    std::unordered_map<std::size_t, RowIndexes> clones_;
+};
+
+} // namespace
+
+ContentAudit::ContentAudit(AuditInputs inputs, ArchiveReader reader)
+    : inputs_(std::move(inputs))
+    , reader_(std::move(reader))
+{
+}
+
+std::optional<std::vector<MachineAudit>> ContentAudit::Run(const RowIndexes& rows, OperationReporting reporting,
+                                                           const CancelFlag& cancel) const
+{
+    const RomTable& machines = inputs_.machines;
+    const MachineNeeds needs(machines, inputs_.knowledge);
+    RowIndexes audited;
+    for (const std::size_t row : rows) {
+        if (row < machines.size() && row < inputs_.knowledge.Size() && machines[row].InDisk)
+            audited.push_back(row);
+    }
+    const RowIndexes toRead = ArchivesToRead(inputs_, audited, needs);
+    ReadArchives archives{std::vector<std::size_t>(machines.size(), NotRead), {}, {}};
+    QStringList paths;
+    for (std::size_t i = 0; i < toRead.size(); ++i) {
+        archives.indexOfRow[toRead[i]] = i;
+        paths.append(inputs_.sourceFolder + ArchiveFileName(machines[toRead[i]], inputs_.extension));
+    }
+    std::optional<std::vector<ArchiveDirectory>> directories = DirectoryPool::Read(paths, reader_, reporting, cancel);
+    if (!directories)
+        return std::nullopt;
+    archives.directories = std::move(*directories);
+    for (const ArchiveDirectory& directory : archives.directories)
+        archives.used.emplace_back(directory.Entries().size(), false);
+    return AuditRun(inputs_, needs, archives).Audit(audited);
+}
+
+} // namespace quarvel

@@ -1,0 +1,128 @@
+#include "catalogue/ListedRomReader.h"
+
+#include "catalogue/MachineRoms.h"
+
+#include <charconv>
+
+namespace quarvel {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Calls take(name, value) for every name="value" pair of the tag, in one pass: a rom tag has
+// up to nine attributes and the real list some 340,000 rom tags.
+template <typename Take>
+void ForEachAttribute(QByteArrayView tag, Take take)
+{
+    qsizetype at = 0;
+    while (at < tag.size()) {
+        while (at < tag.size() && IsBlank(tag[at]))
+            ++at;
+        const qsizetype equals = tag.indexOf('=', at);
+        if (equals < 0 || equals + 1 >= tag.size() || tag[equals + 1] != '"')
+            return;
+        const qsizetype close = tag.indexOf('"', equals + 2);
+        if (close < 0)
+            return;
+        take(tag.sliced(at, equals - at), tag.sliced(equals + 2, close - equals - 2));
+        at = close + 1;
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadCrc(QByteArrayView value, std::uint32_t& crc)
+{
+    if (value.size() != 8)
+        return false;
+    std::uint32_t read = 0;
+    for (const char c : value) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            return false;
+        read = (read << 4) | std::uint32_t(digit);
+    }
+    crc = read;
+    return true;
+}
+
+bool ReadSha1(QByteArrayView value, std::array<std::uint8_t, 20>& sha1)
+{
+    if (value.size() != qsizetype(2 * sha1.size()))
+        return false;
+    for (std::size_t i = 0; i < sha1.size(); ++i) {
+        const int high = HexDigit(value[qsizetype(2 * i)]);
+        const int low = HexDigit(value[qsizetype(2 * i + 1)]);
+        if (high < 0 || low < 0)
+            return false;
+        sha1[i] = std::uint8_t(high << 4 | low);
+    }
+    return true;
+}
+
+std::uint8_t DumpFlag(QByteArrayView status)
+{
+    if (status == "nodump")
+        return ListedRom::NoDump;
+    if (status == "baddump")
+        return ListedRom::BadDump;
+    return 0;
+}
+
+void Take(QByteArrayView name, QByteArrayView value, ListedRom& rom, MachineRoms& roms)
+{
+    if (name == "name") {
+        rom.name = roms.Keep(value);
+    } else if (name == "size") {
+        std::from_chars(value.data(), value.data() + value.size(), rom.size);
+    } else if (name == "crc") {
+        if (ReadCrc(value, rom.crc))
+            rom.flags |= ListedRom::HasCrc;
+    } else if (name == "sha1") {
+        if (ReadSha1(value, rom.sha1))
+            rom.flags |= ListedRom::HasSha1;
+    } else if (name == "merge") {
+        // MAME mostly merges a rom under its own name, which then is kept once.
+        rom.merge = value == roms.Bytes(rom.name) ? rom.name : roms.Keep(value);
+    } else if (name == "bios") {
+        rom.bios = roms.Keep(value);
+    } else if (name == "status") {
+        rom.flags |= DumpFlag(value);
+    }
+}
+
+ListedRom ReadEntry(QByteArrayView attributes, std::uint8_t kind, MachineRoms& roms)
+{
+    ListedRom rom;
+    rom.flags = kind;
+    ForEachAttribute(attributes, [&](QByteArrayView name, QByteArrayView value) { Take(name, value, rom, roms); });
+    roms.Add(rom);
+    return rom;
+}
+
+} // namespace
+
+ListedRom ListedRomReader::ReadRom(QByteArrayView attributes, MachineRoms& roms)
+{
+    return ReadEntry(attributes, 0, roms);
+}
+
+ListedRom ListedRomReader::ReadDisk(QByteArrayView attributes, MachineRoms& roms)
+{
+    return ReadEntry(attributes, ListedRom::IsDisk, roms);
+}
+
+} // namespace quarvel

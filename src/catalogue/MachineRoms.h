@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarvel {
+
+// One rom or disk entry of a machine as the list gives it. Its texts are spans of the names
+// buffer of the MachineRoms that holds it.
+struct ListedRom {
+    enum Flag : std::uint8_t {
+        IsDisk = 1,
+        HasCrc = 2,
+        HasSha1 = 4,
+        NoDump = 8,
+        BadDump = 16,
+    };
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+
+    Span name;
+    Span merge; // the name the machine it merges from gives it; empty when it is the machine's own
+    Span bios;  // the BIOS choice it belongs to; empty for all of them
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    std::uint8_t flags = 0;
+    std::array<std::uint8_t, 20> sha1{};
+
+    bool Has(Flag flag) const { return (flags & flag) != 0; }
+    bool IsMerged() const { return merge.length != 0; }
+};
+
+// The rom and disk entries of every machine of a machine table, row for row: fixed-size
+// records in one vector and their names in one buffer, as the real list holds hundreds of
+// thousands of them.
+class MachineRoms {
+public:
+    // Starts the entries of the next machine; Add then appends to it.
+    void BeginMachine();
+    void Add(const ListedRom& rom) { roms_.push_back(rom); ++ranges_.back().count; }
+    // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span.
+    ListedRom::Span Keep(QByteArrayView listed);
+
+    // Keeps the entries of the given rows only, in that order.
+    void KeepRows(const std::vector<std::size_t>& rows);
+    void Clear();
+
+    std::size_t Machines() const { return ranges_.size(); }
+    std::size_t Entries() const { return roms_.size(); }
+    std::span<const ListedRom> Of(std::size_t row) const;
+    QByteArrayView Bytes(ListedRom::Span span) const { return {names_.data() + span.offset, qsizetype(span.length)}; }
+    QString Text(ListedRom::Span span) const { return QString::fromUtf8(Bytes(span)); }
+
+private:
+    struct Range {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+
+    std::vector<ListedRom> roms_;
+    std::vector<Range> ranges_;
+    std::string names_;
+};
+
+} // namespace quarvel
