@@ -1,7 +1,8 @@
 #include "catalogue/IniFileText.h"
 
-#include "files/Paths.h"
 #include "base/QuarvelError.h"
+#include "files/Paths.h"
+#include "text/TextFunctions.h"
 #include "text/TextLines.h"
 
 #include <QByteArrayView>
@@ -27,7 +28,7 @@ bool LooksBinary(QByteArrayView bytes)
 
 QString Quoted(const QString& path)
 {
-    return QLatin1Char('"') + path + QLatin1Char('"');
+    return QLatin1Char('"') + LogSafeText(path, WholeText) + QLatin1Char('"');
 }
 
 class Refusals {

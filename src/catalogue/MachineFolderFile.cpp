@@ -1,8 +1,9 @@
 #include "catalogue/MachineFolderFile.h"
 
+#include "base/QuarvelError.h"
 #include "catalogue/IniFileText.h"
 #include "text/LinesText.h"
-#include "base/QuarvelError.h"
+#include "text/TextFunctions.h"
 
 namespace quarvel {
 
@@ -53,7 +54,8 @@ std::vector<bool> MachineFolderFile::RowsInFolder(const QString& path, const QSt
     const QSet<QByteArray> names = NamesInFolder(text, folder.toUtf8());
     if (names.empty()) {
         throw QuarvelError(QLatin1String(FolderFileWording.refusal)
-                           + QStringLiteral("\"%1\" has no folder \"%2\".").arg(path, folder));
+                           + QStringLiteral("\"%1\" has no folder \"%2\".")
+                                 .arg(LogSafeText(path, WholeText), LogSafeText(folder, WholeText)));
     }
     std::vector<bool> rows(roms.size());
     for (std::size_t row = 0; row < roms.size(); ++row)

@@ -147,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral(" is neither a catver.ini nor a sectioned category list.")}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
+// A line break in the path would split the refusal's line in two.
+TEST_F(CategoryListFileTest, RefusalShowsControlCharactersInThePath)
+{
+    const QString path = Write(QStringLiteral("bad\nlist.ini"), QByteArray());
+    try {
+        CategoryListFile::Load(path, table, names);
+        FAIL() << "loaded";
+    } catch (const QuarvelError& error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Category list not loaded: \"%1/bad\\x0alist.ini\" is empty.").arg(folder.path()));
+    }
+}
+
 TEST_F(CategoryListFileTest, UnreadableFileIsRefused)
 {
     const QString path = folder.filePath(QStringLiteral("absent.ini"));

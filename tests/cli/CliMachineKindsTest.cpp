@@ -168,6 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "Folder file not loaded: \"best.ini\" has no folder \"FOLDER_SETTINGS\"."}),
     test::CaseName());
 
+// A line break in the file's name would split the refusal's line in two.
+TEST(CliFolderFileRefusal, ShowsControlCharactersInTheFilesName)
+{
+    QTemporaryDir folder;
+    WriteKindsCollection(folder.path());
+    ASSERT_TRUE(
+        QFile::copy(folder.filePath(QStringLiteral("best.ini")), folder.filePath(QStringLiteral("best\n.ini"))));
+    const test::CliResult result = test::RunCli(
+        folder.path(),
+        QStringList{"list"} + Collection + QStringList{"--folder-file", "best\n.ini", "--section", "Average"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quarvel-cli: Folder file not loaded: \"best\\x0a.ini\" has no folder \"Average\".\n");
+}
+
 // Counts of each kind and driver status read from the list's text with no help from the
 // program: the attributes of each machine's start tag, and its driver element's status.
 struct ListCounts {
