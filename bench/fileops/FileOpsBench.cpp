@@ -1,12 +1,18 @@
 // Moves 20,000 small archives to another folder of the same file system with "Move clone files", and
 // copies 2,000 archives of 1 MB with "Copy non-clones", each next to `mv` and `cp` of the same files in
-// the same run, and prints archives per second (min / median / max) for both sides.
-#include "support/Options.h"
-#include "support/Sinks.h"
+// the same run, and prints archives per second (min / median / max) for both sides. Then moves 8,000
+// small archives and undoes the move's journal, round after round, and prints the milliseconds of each
+// (min / median / max). Every operation writes its journal as the program does, flushed line by line.
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"
+#include "fileops/JournalFolder.h"
+#include "fileops/JournalUndo.h"
+#include "fileops/OperationJournal.h"
 #include "reporting/EventPump.h"
+#include "support/Options.h"
+#include "support/Sinks.h"
+#include "support/Timing.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -30,11 +36,12 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: bench_fileops [--runs N] [--small N] [--large N] [--folder PATH]\n"
+    "Usage: bench_fileops [--runs N] [--small N] [--large N] [--undo N] [--folder PATH]\n"
     "  --small N     small archives moved (default 20000)\n"
     "  --large N     archives of 1 MB copied (default 2000)\n"
+    "  --undo N      small archives moved and moved back by the undo (default 8000)\n"
     "  --folder PATH where the temporary folders go (default: the system's temporary folder);\n"
-    "                source and destination share its file system\n";
+    "                source, destination and journals share its file system\n";
 
 using quarvel::bench::LastLineLog;
 using quarvel::bench::NoProgress;
@@ -43,6 +50,7 @@ struct Options {
     int runs = 5;
     int small = 20000;
     int large = 2000;
+    int undo = 8000;
     QString folder = QDir::tempPath();
 };
 
@@ -107,7 +115,14 @@ bool RunTool(const QString& tool, const QString& from, const QString& to, const 
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool RunOperation(quarvel::BatchOperation operation, const QStringList& names, const QString& from, const QString& to)
+// Where the operations keep their journals: beside the archives, in the benchmark's own folder.
+QString JournalsOf(const QString& root)
+{
+    return root + QStringLiteral("/journals");
+}
+
+bool RunOperation(quarvel::BatchOperation operation, const QStringList& names, const QString& from, const QString& to,
+                  const QString& root)
 {
     quarvel::CancelFlag cancel;
     LastLineLog log;
@@ -117,9 +132,23 @@ bool RunOperation(quarvel::BatchOperation operation, const QStringList& names, c
     quarvel::ArchiveItems archives;
     for (const QString& name : names)
         archives.push_back({archives.size(), locations.ArchiveName(name)});
-    const quarvel::BatchOutcome outcome =
-        quarvel::RunBatchOperation(operation, archives, locations, cancel, log, progress, pump);
+    quarvel::OperationJournal journal(JournalsOf(root),
+                                      {quarvel::BatchOperationTitle(operation), quarvel::JournalLine::Now(), from, to});
+    quarvel::JournaledActions actions(journal, quarvel::Deletion::ToTrash);
+    const quarvel::BatchOutcome outcome = quarvel::RunBatchOperation(operation, archives, locations, cancel, log,
+                                                                     progress, pump, actions);
     return outcome.done == names.size();
+}
+
+bool UndoLast(const QString& root, int archives)
+{
+    quarvel::CancelFlag cancel;
+    LastLineLog log;
+    NoProgress progress;
+    quarvel::NoEventPump pump;
+    const quarvel::UndoOutcome outcome = quarvel::UndoJournal(quarvel::JournalFolder::Last(JournalsOf(root)), cancel,
+                                                              log, progress, pump);
+    return outcome.undone == archives && outcome.notUndone == 0;
 }
 
 void EmptyFolder(const QString& folder)
@@ -181,7 +210,7 @@ void BenchMove(const Options& options, const QString& root)
             [&] {
                 sync();
                 ours.push_back(Rate(options.small, [&] {
-                    return RunOperation(quarvel::BatchOperation::MoveClones, names, from, to);
+                    return RunOperation(quarvel::BatchOperation::MoveClones, names, from, to, root);
                 }));
                 std::swap(from, to);
             },
@@ -219,7 +248,7 @@ void BenchCopy(const Options& options, const QString& root)
                 EmptyFolder(oursOut);
                 sync();
                 ours.push_back(Rate(options.large, [&] {
-                    return RunOperation(quarvel::BatchOperation::CopyOriginals, names, source, oursOut);
+                    return RunOperation(quarvel::BatchOperation::CopyOriginals, names, source, oursOut, root);
                 }));
             },
             [&] {
@@ -235,12 +264,51 @@ void BenchCopy(const Options& options, const QString& root)
     PrintComparison(title, "\"Copy non-clones\"", RatesOf(ours), "cp", RatesOf(peer));
 }
 
+void Check(bool succeeded)
+{
+    if (!succeeded) {
+        std::fprintf(stderr, "a run failed\n");
+        std::exit(1);
+    }
+}
+
+// Every round moves the archives and then undoes that move's journal, which puts them back for the next.
+void BenchUndo(const Options& options, const QString& root)
+{
+    const QString source = root + QStringLiteral("/undo-source/");
+    const QString output = root + QStringLiteral("/undo-output/");
+    QDir().mkpath(source);
+    QDir().mkpath(output);
+    const QStringList names = Names(options.undo);
+    if (!MakeArchives(source, names, 2048)) {
+        std::fprintf(stderr, "cannot write the small archives\n");
+        std::exit(1);
+    }
+    const std::vector<quarvel::bench::Samples> samples = quarvel::bench::RunInRounds(
+        options.runs, {quarvel::bench::Timed([&] {
+                           sync();
+                           Check(RunOperation(quarvel::BatchOperation::MoveClones, names, source, output, root));
+                       }),
+                       quarvel::bench::Timed([&] {
+                           sync();
+                           Check(UndoLast(root, options.undo));
+                       })});
+    std::printf("move %d archives of 2 KB within one file system, then undo the move, %d rounds\n", options.undo,
+                options.runs);
+    const char* const sides[] = {"\"Move clone files\"", "undo of the move"};
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        std::printf("  %-22s min %9.1f  median %9.1f  max %9.1f ms\n", sides[i], samples[i].Min(), samples[i].Median(),
+                    samples[i].Max());
+    quarvel::bench::PrintRatio("median undo / median move", samples[1], samples[0]);
+}
+
 Options ReadOptions(const quarvel::bench::Options& command)
 {
     Options options;
     options.runs = command.Runs(options.runs);
     options.small = std::max(1, command.Value(QStringLiteral("--small"), QString::number(options.small)).toInt());
     options.large = std::max(1, command.Value(QStringLiteral("--large"), QString::number(options.large)).toInt());
+    options.undo = std::max(1, command.Value(QStringLiteral("--undo"), QString::number(options.undo)).toInt());
     options.folder = command.Value(QStringLiteral("--folder"), options.folder);
     return options;
 }
@@ -261,5 +329,6 @@ int main(int argc, char** argv)
     }
     BenchMove(options, root.path());
     BenchCopy(options, root.path());
+    BenchUndo(options, root.path());
     return 0;
 }

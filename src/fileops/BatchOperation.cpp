@@ -24,13 +24,25 @@ struct OperationTexts {
 };
 
 constexpr std::array<OperationTexts, 4> Texts{{
-    {"Delete clone files", "Deleting clones..", "Error: can't delete ", " clones deleted.",
+    {"Delete clone files",
+     "Deleting clones..",
+     "Error: can't delete ",
+     " clones deleted",
      {FolderUse::Change, FolderUse::None}},
-    {"Move clone files", "Moving clones..", "Error: can't move ", " clones moved.",
+    {"Move clone files",
+     "Moving clones..",
+     "Error: can't move ",
+     " clones moved.",
      {FolderUse::Change, FolderUse::Change}},
-    {"Move non-clones", "Moving originals..", "Error: can't move ", " originals moved.",
+    {"Move non-clones",
+     "Moving originals..",
+     "Error: can't move ",
+     " originals moved.",
      {FolderUse::Change, FolderUse::Change}},
-    {"Copy non-clones", "Copying originals..", "Error: can't copy ", " originals copied.",
+    {"Copy non-clones",
+     "Copying originals..",
+     "Error: can't copy ",
+     " originals copied.",
      {FolderUse::Read, FolderUse::Change}},
 }};
 
@@ -39,8 +51,8 @@ const OperationTexts& TextsOf(BatchOperation operation)
     return Texts[static_cast<std::size_t>(operation)];
 }
 
-FileActionOutcome Act(BatchOperation operation, const FileActions& actions, const QString& source,
-                     const QString& destination)
+ArchiveActionOutcome Act(BatchOperation operation, JournaledActions& actions, const QString& source,
+                         const QString& destination)
 {
     switch (operation) {
     case BatchOperation::DeleteClones:
@@ -51,20 +63,29 @@ FileActionOutcome Act(BatchOperation operation, const FileActions& actions, cons
     case BatchOperation::CopyOriginals:
         return actions.Copy(source, destination, BatchExistingDestination(operation));
     }
-    return {FileActionResult::Failed};
+    return ArchiveActionOutcome::Of({FileActionResult::Failed});
 }
 
 // One name's archive; anything that goes wrong on the way, running out of memory included, fails
 // that name alone.
-FileActionOutcome ActOnArchive(BatchOperation operation, const FileActions& actions, const ArchiveLocations& locations,
-                               const QString& fileName)
+ArchiveActionOutcome ActOnArchive(BatchOperation operation, JournaledActions& actions,
+                                  const ArchiveLocations& locations, const QString& fileName)
 {
     try {
         return Act(operation, actions, locations.SourcePath(fileName),
                    BatchDestinationPath(operation, locations, fileName));
     } catch (const std::exception&) {
-        return {FileActionResult::Failed};
+        return ArchiveActionOutcome::Of({FileActionResult::Failed});
     }
+}
+
+QString FinalLine(BatchOperation operation, const BatchOutcome& outcome, Deletion deletion)
+{
+    const QString line = QStringLiteral("Done, ") + QString::number(outcome.done)
+                         + QString::fromLatin1(TextsOf(operation).finalSuffix);
+    if (operation == BatchOperation::DeleteClones)
+        return line + u' ' + DeletionNote(deletion, outcome.bytes);
+    return line;
 }
 
 // A name whose archive is not in the source folder is passed over without a word: most machines of a
@@ -104,8 +125,8 @@ ExistingDestination BatchExistingDestination(BatchOperation operation)
 
 BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& archives,
                                const ArchiveLocations& locations, CancelFlag& cancel, LogSink& log,
-                               ProgressSink& progress, EventPump& pump, const ArchiveResultSink& onResult,
-                               const FileActions& actions)
+                               ProgressSink& progress, EventPump& pump, JournaledActions& actions,
+                               const ArchiveResultSink& onResult)
 {
     cancel.Clear();
     const OperationTexts& texts = TextsOf(operation);
@@ -126,19 +147,27 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
             outcome.cancelled = true;
             break;
         }
-        const FileActionOutcome result = ActOnArchive(operation, actions, locations, walked[i].fileName);
+        const ArchiveActionOutcome result = ActOnArchive(operation, actions, locations, walked[i].fileName);
         bool foldersUsable = true;
         if (result.IsDone()) {
             ++outcome.done;
-        } else if (!ArchiveWasMissing(result.result)) {
+            outcome.bytes += result.bytes;
+        } else if (!ArchiveWasMissing(result.Result())) {
             ++outcome.failed;
             log.AppendLine(QString::fromLatin1(texts.errorPrefix)
                            + LogSafeText(locations.SourcePath(walked[i].fileName), WholeText) + QStringLiteral(": ")
                            + result.Reason());
-            foldersUsable = locations.CheckFolderAccess(texts.folders, log);
+            // A stop of the action's own says why below; otherwise the folders may say it.
+            if (result.stopLine.isEmpty())
+                foldersUsable = locations.CheckFolderAccess(texts.folders, log);
         }
         if (onResult)
-            onResult(walked[i], result.result);
+            onResult(walked[i], result.Result());
+        if (!result.stopLine.isEmpty()) {
+            log.AppendLine(result.stopLine);
+            outcome.stopped = true;
+            break;
+        }
         if (!foldersUsable)
             break;
         if (++pumpCounter == PumpEveryItems) {
@@ -147,7 +176,7 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
             pump.ProcessEvents();
         }
     }
-    log.AppendLine(QStringLiteral("Done, ") + QString::number(outcome.done) + QString::fromLatin1(texts.finalSuffix));
+    log.AppendLine(FinalLine(operation, outcome, actions.DeletionMode()));
     return outcome;
 }
 

@@ -22,13 +22,17 @@ constexpr std::array<FolderUses, 3> FoldersUsed{{
     {FolderUse::Change, FolderUse::None},
 }};
 
+// In the order of SelectionAction, as the Roms List's menu offers them.
+constexpr std::array<const char*, 3> Titles{"Copy Selection to (files)", "Move Selection to (files)",
+                                            "Delete Selection (files)"};
+
 const FolderUses& FoldersOf(SelectionAction action)
 {
     return FoldersUsed[static_cast<std::size_t>(action)];
 }
 
-FileActionOutcome Act(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
-                     const QString& fileName)
+ArchiveActionOutcome Act(SelectionAction action, JournaledActions& actions, const ArchiveLocations& locations,
+                         const QString& fileName)
 {
     const QString source = locations.SourcePath(fileName);
     switch (action) {
@@ -39,25 +43,30 @@ FileActionOutcome Act(SelectionAction action, const FileActions& actions, const 
     case SelectionAction::Delete:
         return actions.Delete(source);
     }
-    return {FileActionResult::Failed};
+    return ArchiveActionOutcome::Of({FileActionResult::Failed});
 }
 
 // Anything that goes wrong on the way, running out of memory included, fails that archive alone.
-FileActionOutcome ActOnArchive(SelectionAction action, const FileActions& actions, const ArchiveLocations& locations,
-                               const QString& fileName)
+ArchiveActionOutcome ActOnArchive(SelectionAction action, JournaledActions& actions, const ArchiveLocations& locations,
+                                  const QString& fileName)
 {
     try {
         return Act(action, actions, locations, fileName);
     } catch (const std::exception&) {
-        return {FileActionResult::Failed};
+        return ArchiveActionOutcome::Of({FileActionResult::Failed});
     }
 }
 
 } // namespace
 
+QString SelectionActionTitle(SelectionAction action)
+{
+    return QString::fromLatin1(Titles[static_cast<std::size_t>(action)]);
+}
+
 int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, const ArchiveLocations& locations,
                           CancelFlag& cancel, LogSink& log, ProgressSink& progress, EventPump& pump,
-                          const ArchiveResultSink& onResult, const FileActions& actions)
+                          JournaledActions& actions, const ArchiveResultSink& onResult)
 {
     cancel.Clear();
     const FolderUses& folders = FoldersOf(action);
@@ -71,24 +80,32 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
     progress.SetPosition(0);
 
     int processed = 0;
+    qint64 bytes = 0;
     int reached = 0;
     for (const ArchiveItem& archive : walked) {
         if (cancel.IsRequested()) {
             log.AppendLine(QStringLiteral("Operation cancelled."));
             break;
         }
-        const FileActionOutcome result = ActOnArchive(action, actions, locations, archive.fileName);
+        const ArchiveActionOutcome result = ActOnArchive(action, actions, locations, archive.fileName);
         bool foldersUsable = true;
         if (result.IsDone()) {
             ++processed;
+            bytes += result.bytes;
         } else {
             log.AppendLine(QStringLiteral("Failed: ") + LogSafeText(archive.fileName, WholeText) + QStringLiteral(": ")
                            + result.Reason());
-            foldersUsable = locations.CheckFolderAccess(folders, log);
+            // A stop of the action's own says why below; otherwise the folders may say it.
+            if (result.stopLine.isEmpty())
+                foldersUsable = locations.CheckFolderAccess(folders, log);
         }
         if (onResult)
-            onResult(archive, result.result);
+            onResult(archive, result.Result());
         ++reached;
+        if (!result.stopLine.isEmpty()) {
+            log.AppendLine(result.stopLine);
+            break;
+        }
         if (!foldersUsable)
             break;
         if (reached % PumpEveryItems == 0) {
@@ -97,7 +114,10 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
         }
     }
     progress.SetPosition(reached);
-    log.AppendLine(QStringLiteral("Finished, files processed: ") + QString::number(processed));
+    QString finalLine = QStringLiteral("Finished, files processed: ") + QString::number(processed);
+    if (action == SelectionAction::Delete)
+        finalLine += u' ' + DeletionNote(actions.DeletionMode(), bytes);
+    log.AppendLine(finalLine);
     return processed;
 }
 

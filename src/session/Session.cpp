@@ -1,21 +1,25 @@
 #include "session/Session.h"
 
+#include "base/QuarvelError.h"
 #include "catalogue/CategoryListChooser.h"
 #include "catalogue/CategoryListFile.h"
 #include "catalogue/MachineListImport.h"
 #include "catalogue/MachineNeeds.h"
 #include "catalogue/MameListGenerator.h"
+#include "catalogue/RunHidden.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
+#include "fileops/JournalFolder.h"
+#include "fileops/OperationJournal.h"
+#include "files/Paths.h"
 #include "markup/TLibXML2.h"
 #include "romfolder/SourceFolder.h"
 #include "text/ListText.h"
-#include "files/Paths.h"
-#include "catalogue/RunHidden.h"
 #include "text/TextFunctions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <filesystem>
@@ -67,6 +71,28 @@ QString NoMachineRefusal(const QString& list)
 QString NoMachineFromProgramRefusal(const QString& executable)
 {
     return QStringLiteral("no machine in the list from \"%1\": it is not a machine list").arg(LogSafeText(executable));
+}
+
+// A folder as the journal names it: from anywhere, whatever folder the process was started in.
+QString AbsoluteFolder(const QString& folder)
+{
+    return folder.isEmpty() ? folder : AddSlash(QFileInfo(folder).absoluteFilePath());
+}
+
+Deletion DeletionOf(const SessionSettings& settings)
+{
+    return settings.DeletePermanently ? Deletion::Permanent : Deletion::ToTrash;
+}
+
+QString FlagText(bool flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A setting that a document written before it lacks keeps its default.
+bool FlagOf(const QString& text, bool absent)
+{
+    return text.isEmpty() ? absent : text != QStringLiteral("0");
 }
 
 QString DeleteQuestion(const QString& listPath)
@@ -255,9 +281,28 @@ bool Session::RecordResult(const ArchiveItem& archive, FileActionResult result, 
     return true;
 }
 
+std::unique_ptr<OperationJournal> Session::StartJournal(const QString& operation, const QString& destinationFolder,
+                                                        LogSink& log) const
+{
+    const JournalHeader header{operation, JournalLine::Now(), AbsoluteFolder(settings_.SourceFolder),
+                               AbsoluteFolder(destinationFolder)};
+    try {
+        return std::make_unique<OperationJournal>(JournalFolder::Default(), header);
+    } catch (const QuarvelError& error) {
+        log.AppendLine(QStringLiteral("Error: ") + error.Message());
+        return nullptr;
+    }
+}
+
 int Session::RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
                           ProgressSink& progress, CancelFlag& cancel)
 {
+    const std::unique_ptr<OperationJournal> journal = StartJournal(
+        SelectionActionTitle(action), action == SelectionAction::Delete ? QString() : destinationFolder,
+        reporting_.log);
+    if (!journal)
+        return 0;
+    JournaledActions actions(*journal, DeletionOf(settings_));
     runningCancel_ = &cancel;
     const auto ended = qScopeGuard([this] { runningCancel_ = nullptr; });
     const ArchiveLocations locations{settings_.SourceFolder, SourceExtension(), destinationFolder};
@@ -266,11 +311,11 @@ int Session::RunSelection(SelectionAction action, const RowIndexes& machines, co
         archives.push_back({machine, ArchiveFileName(romList_[machine])});
     bool changed = false;
     const bool removesSource = action != SelectionAction::Copy;
-    const int processed = RunSelectionOperation(
-        action, archives, locations, cancel, reporting_.log, progress, reporting_.pump,
-        [&](const ArchiveItem& archive, FileActionResult result) {
-            changed = RecordResult(archive, result, removesSource) || changed;
-        });
+    const int processed = RunSelectionOperation(action, archives, locations, cancel, reporting_.log, progress,
+                                                reporting_.pump, actions,
+                                                [&](const ArchiveItem& archive, FileActionResult result) {
+                                                    changed = RecordResult(archive, result, removesSource) || changed;
+                                                });
     if (changed)
         ReconcileWithDisk();
     return processed;
@@ -300,6 +345,16 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel)
 
 BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting)
 {
+    const ArchiveLocations locations = BatchLocations();
+    const QString destination = operation == BatchOperation::DeleteClones ? QString() : locations.destinationFolder;
+    const std::unique_ptr<OperationJournal> journal = StartJournal(BatchOperationTitle(operation), destination,
+                                                                   reporting.log);
+    if (!journal) {
+        BatchOutcome refused;
+        refused.stopped = true;
+        return refused;
+    }
+    JournaledActions actions(*journal, DeletionOf(settings_));
     batchRunning_ = true;
     runningCancel_ = &cancel;
     emit batchRunningChanged(true);
@@ -310,11 +365,38 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, Ope
     });
     bool changed = false;
     const BatchOutcome outcome = RunBatchOperation(
-        operation, BatchArchives(operation), BatchLocations(), cancel, reporting.log, reporting.progress,
-        reporting.pump, [&](const ArchiveItem& archive, FileActionResult result) {
+        operation, BatchArchives(operation), locations, cancel, reporting.log, reporting.progress, reporting.pump,
+        actions, [&](const ArchiveItem& archive, FileActionResult result) {
             changed = RecordResult(archive, result, RemovesFromSource(operation)) || changed;
         });
     if (changed)
+        ReconcileWithDisk();
+    return outcome;
+}
+
+BatchForecast Session::ForecastBatch(BatchOperation operation) const
+{
+    return BatchForecast::Of(operation, BatchArchives(operation), BatchLocations());
+}
+
+UndoOutcome Session::UndoLastOperation(CancelFlag& cancel)
+{
+    return UndoLastOperation(reporting_.progress, cancel);
+}
+
+UndoOutcome Session::UndoLastOperation(ProgressSink& progress, CancelFlag& cancel)
+{
+    const QString journal = JournalFolder::Last(JournalFolder::Default());
+    if (journal.isEmpty()) {
+        reporting_.log.AppendLine(QStringLiteral("Nothing to undo: no file operation has left a journal."));
+        UndoOutcome nothing;
+        nothing.refused = true;
+        return nothing;
+    }
+    runningCancel_ = &cancel;
+    const auto ended = qScopeGuard([this] { runningCancel_ = nullptr; });
+    const UndoOutcome outcome = UndoJournal(journal, cancel, reporting_.log, progress, reporting_.pump);
+    if (outcome.undone > 0)
         ReconcileWithDisk();
     return outcome;
 }
@@ -361,6 +443,8 @@ void Session::SaveSettings(SettingsStore& store) const
     document.WAddChild(QStringLiteral("SourceFolder"), settings_.SourceFolder);
     document.WAddChild(QStringLiteral("OutFolder"), settings_.OutFolder);
     document.WAddChildInt(QStringLiteral("SrcType"), NumberOfSourceType(settings_.SrcType));
+    document.WAddChild(QStringLiteral("DeletePermanently"), FlagText(settings_.DeletePermanently));
+    document.WAddChild(QStringLiteral("AskBeforeBatch"), FlagText(settings_.AskBeforeBatch));
     document.WCloseNode(QStringLiteral("Settings"));
     document.WSaveToRegistry(QString::fromLatin1(SettingsKey), QString::fromLatin1(SettingsValue), store);
 }
@@ -380,6 +464,8 @@ bool Session::RestoreSettings(SettingsStore& store)
     restored.SourceFolder = document.GetItem(QStringLiteral("SourceFolder"));
     restored.OutFolder = document.GetItem(QStringLiteral("OutFolder"));
     restored.SrcType = SourceTypeOfNumber(document.GetItemInt(QStringLiteral("SrcType"))).value_or(SourceType::SevenZip);
+    restored.DeletePermanently = FlagOf(document.GetItem(QStringLiteral("DeletePermanently")), false);
+    restored.AskBeforeBatch = FlagOf(document.GetItem(QStringLiteral("AskBeforeBatch")), true);
     settings_ = restored;
     emit settingsChanged();
     return !settings_.XmlLoc.isEmpty() && !MameListGenerator::IsMameExecutable(settings_.XmlLoc);
@@ -416,12 +502,32 @@ void Session::SetSourceType(SourceType type)
     emit settingsChanged();
 }
 
+void Session::ChangeFlag(bool& setting, bool value)
+{
+    if (setting == value)
+        return;
+    setting = value;
+    emit settingsChanged();
+}
+
+void Session::SetDeletePermanently(bool permanently)
+{
+    ChangeFlag(settings_.DeletePermanently, permanently);
+}
+
+void Session::SetAskBeforeBatch(bool ask)
+{
+    ChangeFlag(settings_.AskBeforeBatch, ask);
+}
+
 void Session::SetSettings(const SessionSettings& settings)
 {
     SetXmlLoc(settings.XmlLoc);
     SetSourceFolder(settings.SourceFolder);
     SetOutFolder(settings.OutFolder);
     SetSourceType(settings.SrcType);
+    SetDeletePermanently(settings.DeletePermanently);
+    SetAskBeforeBatch(settings.AskBeforeBatch);
 }
 
 } // namespace quarvel

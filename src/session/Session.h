@@ -5,7 +5,10 @@
 #include "catalogue/Rom.h"
 #include "fileops/ArchiveItem.h"
 #include "fileops/ArchiveLocations.h"
+#include "fileops/BatchForecast.h"
 #include "fileops/BatchOperation.h"
+#include "fileops/JournalUndo.h"
+#include "fileops/JournaledActions.h"
 #include "fileops/SelectionOperation.h"
 #include "reporting/OperationReporting.h"
 #include "reporting/Reporting.h"
@@ -22,15 +25,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quarvel {
 
 class CategoryListChooser;
+class OperationJournal;
 class SettingsStore;
 struct CategoriesChoice;
 
-// The program without its window: the machine tables and name lists, the four settings, and
+// The program without its window: the machine tables and name lists, the settings, and
 // the operations over them in the order the program runs them. The window and the command
 // line each drive one; neither keeps a copy of what it holds, and both give the same results.
 // It says when anything changes, so that whatever shows it redraws; every archive action
@@ -78,17 +83,26 @@ public:
     // Rebuilds FilteredRoms, the indexes of the machines of RomList the filter lets through.
     qsizetype Refilter(const RomFilterInputs& inputs);
     // The file actions of the list's context menu over machines of RomList, until the end of the
-    // selection or a cancel request.
+    // selection or a cancel request. Like a batch, each writes a journal of what it did under
+    // JournalFolder::Default(), and touches nothing when that journal cannot be written.
     int RunSelection(SelectionAction action, const RowIndexes& machines, const QString& destinationFolder,
                      ProgressSink& progress, CancelFlag& cancel);
     // The total size of the machines whose archive is present.
     SelectionSize SizeOf(const RowIndexes& machines) const;
 
-    // Deletes, moves or copies the archives of the clones or the originals, from the source
-    // folder to the output folder of the settings, until the end of the list or a cancel
-    // request; reports on the session's own sinks, or on those given.
+    // Deletes (to the trash unless the settings say permanently), moves or copies the archives of
+    // the clones or the originals, from the source folder to the output folder of the settings,
+    // until the end of the list or a cancel request; reports on the session's own sinks, or on
+    // those given. Writes a journal of what it did, and touches nothing when it cannot.
     BatchOutcome RunBatch(BatchOperation operation, CancelFlag& cancel);
     BatchOutcome RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting);
+    // What the batch would do now, read from the folders: the figures of a dry run.
+    BatchForecast ForecastBatch(BatchOperation operation) const;
+    // Reverses the newest journal (see UndoJournal), logging on the session's log, then matches
+    // the machines against the source folder again. Logs that there is nothing to undo when no
+    // operation has left a journal. Reports progress on the session's own sink, or on the one given.
+    UndoOutcome UndoLastOperation(CancelFlag& cancel);
+    UndoOutcome UndoLastOperation(ProgressSink& progress, CancelFlag& cancel);
     // The archives a batch walks, in list order, and where it finds and puts them.
     ArchiveItems BatchArchives(BatchOperation operation) const;
     ArchiveLocations BatchLocations() const;
@@ -102,10 +116,11 @@ public:
     // pumping while it waits.
     VersionCheckOutcome CheckVersion(HttpClient& client, const QUrl& url);
 
-    // Writes the four settings as their six-line document into the store.
+    // Writes the settings as their eight-line document into the store.
     void SaveSettings(SettingsStore& store) const;
-    // Reads the four settings back from the store; true when they name a list to import now
-    // (only a list is imported at start-up, never a program).
+    // Reads the settings back from the store, those a document written before them lacks at their
+    // defaults; true when they name a list to import now (only a list is imported at start-up,
+    // never a program).
     bool RestoreSettings(SettingsStore& store);
 
     const SessionSettings& Settings() const { return settings_; }
@@ -114,6 +129,8 @@ public:
     void SetSourceFolder(const QString& folder);
     void SetOutFolder(const QString& folder);
     void SetSourceType(SourceType type);
+    void SetDeletePermanently(bool permanently);
+    void SetAskBeforeBatch(bool ask);
     void SetSettings(const SessionSettings& settings);
     // The archive extension of the source type, without its dot.
     QString SourceExtension() const;
@@ -164,6 +181,11 @@ private:
     void ChangeSetting(QString& setting, const QString& value);
     // Matches the machines against the source folder again, without a word, after archives moved.
     void ReconcileWithDisk();
+    // The journal of an operation about to start, or nothing, with the reason logged, when it
+    // cannot be written: the operation must then touch nothing.
+    std::unique_ptr<OperationJournal> StartJournal(const QString& operation, const QString& destinationFolder,
+                                                   LogSink& log) const;
+    void ChangeFlag(bool& setting, bool value);
 
     Reporting reporting_;
     SessionSettings settings_;

@@ -6,7 +6,7 @@
 
 namespace quarvel {
 
-// The four settings the program keeps per user between runs.
+// The settings the program keeps per user between runs.
 struct SessionSettings {
     // The machine list or MAME executable last opened.
     QString XmlLoc;
@@ -14,6 +14,10 @@ struct SessionSettings {
     QString SourceFolder;
     QString OutFolder;
     SourceType SrcType = SourceType::SevenZip;
+    // Deletions unlink the archives instead of sending them to the trash.
+    bool DeletePermanently = false;
+    // The window asks, with what a batch would do, before it runs one.
+    bool AskBeforeBatch = true;
 };
 
 } // namespace quarvel

@@ -1,6 +1,7 @@
 #include "support/NamedCases.h"
 #include "app/MainWindowHarness.h"
 #include "support/TestFiles.h"
+#include "text/SizeText.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -114,7 +115,8 @@ TEST_P(BatchOperationWindow, ActsOnTheArchivesOfItsListAndLogsTheCount)
 INSTANTIATE_TEST_SUITE_P(
     Operations, BatchOperationWindow,
     ::testing::Values(
-        OperationCase{"DeleteClones", 0, {"Deleting clones..", "Done, 1 clones deleted."}, {"a.7z", "c.7z"}, {}},
+        OperationCase{"DeleteClones", 0, {"Deleting clones..", "Done, 1 clones deleted (moved to the trash, 1 Bytes)"},
+                      {"a.7z", "c.7z"}, {}},
         OperationCase{"MoveClones", 1, {"Moving clones..", "Done, 1 clones moved."}, {"a.7z", "c.7z"}, {"b.7z"}},
         OperationCase{"MoveOriginals", 2, {"Moving originals..", "Done, 2 originals moved."}, {"b.7z"},
                       {"a.7z", "c.7z"}},
@@ -129,7 +131,8 @@ TEST_F(BatchWindow, CancelClickLetThroughByThePumpStopsTheRunAtThatMark)
     // Runs at the run's first pump, after the first 100 names.
     QTimer::singleShot(0, Go(), [this] { Go()->click(); });
 
-    EXPECT_EQ(Run(0), QStringList({"Deleting clones..", "Operation cancelled.", "Done, 100 clones deleted."}));
+    EXPECT_EQ(Run(0), QStringList({"Deleting clones..", "Operation cancelled.",
+                                   "Done, 100 clones deleted (moved to the trash, 400 Bytes)"}));
     QStringList untouched;
     for (const QString& name : clones.mid(100))
         untouched.append(name + QStringLiteral(".7z"));
@@ -187,8 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, CloseDuringBatch,
     ::testing::Values(
         CloseCase{"YesStopsAtTheNextArchive", true,
-                  {"Deleting clones..", "Operation cancelled.", "Done, 100 clones deleted."}, 200},
-        CloseCase{"NoKeepsTheWindowAndTheRun", false, {"Deleting clones..", "Done, 300 clones deleted."}, 0}),
+                  {"Deleting clones..", "Operation cancelled.", "Done, 100 clones deleted (moved to the trash, 400 Bytes)"},
+                  200},
+        CloseCase{"NoKeepsTheWindowAndTheRun", false,
+                  {"Deleting clones..", "Done, 300 clones deleted (moved to the trash, " + FormatSize(1200) + ")"}, 0}),
     test::CaseName());
 
 TEST_F(BatchWindow, ClosingWhileNothingRunsAsksNothing)

@@ -156,7 +156,7 @@ TEST_F(RomsListWindow, SelectionOperationsActOnTheSelectedRowsArchives)
     Item("Deleteselectionfiles1")->trigger();
     EXPECT_EQ(main->pickers.folderTitles.size(), foldersAsked);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("roms/galaga.7z"))));
-    EXPECT_EQ(main->LogLines().last(), QStringLiteral("Finished, files processed: 1"));
+    EXPECT_EQ(main->LogLines().last(), QStringLiteral("Finished, files processed: 1 (moved to the trash, 3 Bytes)"));
 }
 
 // The selection names machines, not row numbers: a page switch keeps it, and a filter change
@@ -247,7 +247,7 @@ TEST(RomsListClose, ClosingDuringASelectionActionAndAnsweringYesStopsItAtTheNext
 
     EXPECT_EQ(main.prompts.questions, QStringList({QString::fromLatin1(TMain::StopOperationQuestion)}));
     EXPECT_EQ(main.LogLines().mid(main.LogLines().size() - 2),
-              QStringList({"Operation cancelled.", "Finished, files processed: 100"}));
+              QStringList({"Operation cancelled.", "Finished, files processed: 100 (moved to the trash, 290 Bytes)"}));
     EXPECT_EQ(QDir(roms).entryList(QDir::Files).size(), 150);
     EXPECT_FALSE(main.Window().isVisible());
 }

@@ -25,6 +25,17 @@ QString SettingsDocument(const QString& location, const QString& source, const Q
         .arg(location, source, output, type, outerTag, locationTag);
 }
 
+// The document as this version writes it: the four settings every version reads, then those it added.
+QString StoredDocument(const QString& deletePermanently, const QString& askBeforeBatch)
+{
+    QString document = SettingsDocument({}, {}, {}, QStringLiteral("0"));
+    document.insert(
+        document.lastIndexOf(QStringLiteral("</Settings>")),
+        QStringLiteral("    <DeletePermanently>%1</DeletePermanently>\r\n    <AskBeforeBatch>%2</AskBeforeBatch>\r\n")
+            .arg(deletePermanently, askBeforeBatch));
+    return document;
+}
+
 TEST(SettingsWindow, FirstRunStoresTheEmptyDocumentAtClose)
 {
     TemporarySettings settings;
@@ -34,8 +45,8 @@ TEST(SettingsWindow, FirstRunStoresTheEmptyDocumentAtClose)
     }
     const std::optional<QString> stored = settings.Document();
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(*stored, SettingsDocument({}, {}, {}, QStringLiteral("0")));
-    EXPECT_EQ(stored->size(), 138);
+    EXPECT_EQ(*stored, StoredDocument(QStringLiteral("0"), QStringLiteral("1")));
+    EXPECT_EQ(stored->size(), 224);
 }
 
 TEST(SettingsWindow, ChosenValuesSurviveARestart)

@@ -57,7 +57,8 @@ TEST_P(CliOperation, LogsAndLeavesTheFolders)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliOperation,
     ::testing::Values(
-        OperationCase{"DeletesClones", {"clones", "delete"}, "Deleting clones..\nDone, 1 clones deleted.\n",
+        OperationCase{"DeletesClones", {"clones", "delete"},
+                      "Deleting clones..\nDone, 1 clones deleted (moved to the trash, 3 Bytes)\n",
                       QStringList{"roms/galaga.zip 2048", "roms/pacman.7z 5"}},
         OperationCase{"MovesClones", {"clones", "move", "--output", "out"}, "Moving clones..\nDone, 1 clones moved.\n",
                       QStringList{"out/puckman.7z 3", "roms/galaga.zip 2048", "roms/pacman.7z 5"}},

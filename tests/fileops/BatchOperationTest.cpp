@@ -6,12 +6,17 @@
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"
+#include "fileops/JournalFile.h"
+#include "fileops/JournalFolder.h"
+#include "fileops/OperationJournal.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
+#include "text/SizeText.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,7 +25,12 @@
 #include <ostream>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarvel {
 namespace {
@@ -45,11 +55,17 @@ protected:
         ArchiveItems archives;
         for (const QString& name : names)
             archives.push_back({std::size_t(archives.size()), locations.ArchiveName(name)});
-        return RunBatchOperation(operation, archives, locations, cancel, log, progress, pump, {}, actions);
+        OperationJournal journal(dir.filePath("journals"),
+                                 JournalHeader{BatchOperationTitle(operation), "t", source, destination});
+        JournaledActions journaled(journal, deletion, actions, TrashCan(trash));
+        return RunBatchOperation(operation, archives, locations, cancel, log, progress, pump, journaled);
     }
 
     QString source = Folder("source");
     QString output = Folder("output");
+    // Deletions go to a trash of the test's own, as they go to the user's.
+    QString trash = dir.filePath("data/Trash");
+    Deletion deletion = Deletion::ToTrash;
     CancelFlag cancel;
     test::RecordingLog log;
     test::RecordingProgress progress;
@@ -105,12 +121,14 @@ TEST_P(EachOperation, ActsOnEveryPresentArchiveAndCountsIt)
         }
     }
     EXPECT_TRUE(QDir(output).entryList(QDir::Hidden | QDir::Files).filter(TemporaryCopySuffix).isEmpty());
+    if (c.operation == BatchOperation::DeleteClones)
+        test::ExpectEachArchiveOnce({trash + "/files"}, {bytes.begin(), bytes.end()});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, EachOperation,
     ::testing::Values(OperationCase{"DeleteClones", BatchOperation::DeleteClones, "Deleting clones..",
-                                    "Done, 3 clones deleted.", false, false},
+                                    "Done, 3 clones deleted (moved to the trash, 192 Bytes)", false, false},
                       OperationCase{"MoveClones", BatchOperation::MoveClones, "Moving clones..",
                                     "Done, 3 clones moved.", false, true},
                       OperationCase{"MoveOriginals", BatchOperation::MoveOriginals, "Moving originals..",
@@ -121,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BatchOperationTest, EmptyListLogsStartAndZeroAndLeavesTheProgressAlone)
 {
-    const QStringList finalLines{"Done, 0 clones deleted.", "Done, 0 clones moved.", "Done, 0 originals moved.",
-                                 "Done, 0 originals copied."};
+    const QStringList finalLines{"Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Done, 0 clones moved.",
+                                 "Done, 0 originals moved.", "Done, 0 originals copied."};
     for (std::size_t i = 0; i < std::size(AllOperations); ++i) {
         log.lines.clear();
         EXPECT_EQ(RunOn(AllOperations[i], {}, output).done, 0);
@@ -170,7 +188,8 @@ TEST_F(BatchOperationTest, CancelThroughThePumpStopsBeforeTheNextName)
 
     const BatchOutcome outcome = RunOn(BatchOperation::DeleteClones, names, QString());
 
-    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Operation cancelled.", "Done, 300 clones deleted."}));
+    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Operation cancelled.",
+                                      "Done, 300 clones deleted (moved to the trash, " + FormatSize(300 * 64) + ")"}));
     EXPECT_EQ(outcome.done, 300);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 700);
@@ -196,8 +215,11 @@ TEST_F(BatchOperationTest, WalkKeepsTheNamesItStartedWith)
     }
     pump.onCall = [&](int) { archives.clear(); };
 
+    OperationJournal journal(dir.filePath("journals"), JournalHeader{"Delete clone files", "t", source, QString()});
+    JournaledActions journaled(journal, deletion, FileActions(), TrashCan(trash));
+
     EXPECT_EQ(RunBatchOperation(BatchOperation::DeleteClones, archives, ArchiveLocations{source, "7z", QString()},
-                                cancel, log, progress, pump)
+                                cancel, log, progress, pump, journaled)
                   .done,
               150);
 }
@@ -249,7 +271,8 @@ TEST_F(BatchOperationTest, DeletingNeverReadsTheOutputFolder)
 
         EXPECT_EQ(RunOn(BatchOperation::DeleteClones, {"a"}, destination).done, 1);
 
-        EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Done, 1 clones deleted."}));
+        EXPECT_EQ(log.lines,
+                  QStringList({"Deleting clones..", "Done, 1 clones deleted (moved to the trash, 64 Bytes)"}));
     }
 }
 
@@ -263,7 +286,7 @@ TEST_F(BatchOperationTest, FifoIsAnErrorAndFolderIsPassedOverAndBothStay)
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b"}, output).done, 0);
 
     EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z: Not a regular file",
-                                      "Done, 0 clones deleted.", "Moving clones..",
+                                      "Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Moving clones..",
                                       "Error: can't move " + source + "a.7z: Not a regular file",
                                       "Done, 0 clones moved."}));
     EXPECT_TRUE(QFileInfo(source + "a.7z").exists());
@@ -378,8 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                          test::FolderClosing::ClosedToTheUser, "Error: can't copy ", "Done, 0 originals copied.",
                          "Permission denied"},
         ClosedFolderCase{"DeleteFromReadOnlyFolder", BatchOperation::DeleteClones, true,
-                         test::FolderClosing::ReadOnlyFolder, "Error: can't delete ", "Done, 0 clones deleted.",
-                         "Operation not permitted"},
+                         test::FolderClosing::ReadOnlyFolder, "Error: can't delete ",
+                         "Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Operation not permitted"},
         ClosedFolderCase{"MoveOutOfFolderClosedToTheUser", BatchOperation::MoveClones, true,
                          test::FolderClosing::ClosedToTheUser, "Error: can't move ", "Done, 0 clones moved.",
                          "Permission denied"}),
@@ -492,6 +515,108 @@ TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)
                            "Done, 2 clones moved."}));
     test::ExpectEachArchiveOnce({source}, {archives[1]});
     test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
+}
+
+// An archive that may not be renamed (an immutable one) fails alone: its folder and the trash still serve the rest.
+TEST_F(BatchOperationTest, AnArchiveTheTrashCannotTakeFailsAloneAndTheRunGoesOn)
+{
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    const int descriptor = open(QFile::encodeName(source + "b.7z").constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool immutable = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0
+                           && (flags |= FS_IMMUTABLE_FL, ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+    const auto mutableAgain = qScopeGuard([&] {
+        flags &= ~FS_IMMUTABLE_FL;
+        ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+        close(descriptor);
+    });
+    if (!immutable)
+        GTEST_SKIP() << "cannot make an archive immutable here";
+
+    const BatchOutcome outcome = RunOn(BatchOperation::DeleteClones, {"a", "b", "c"}, QString());
+
+    EXPECT_EQ(log.lines,
+              QStringList({"Deleting clones..", "Error: can't delete " + source + "b.7z: Operation not permitted",
+                           "Done, 2 clones deleted (moved to the trash, 128 Bytes)"}));
+    EXPECT_FALSE(outcome.stopped);
+    test::ExpectEachArchiveOnce({source}, {archives[1]});
+    test::ExpectEachArchiveOnce({trash + "/files"}, {archives[0], archives[2]});
+    EXPECT_EQ(QDir(trash + "/info").entryList(QDir::Files), QStringList({"a.7z.trashinfo", "c.7z.trashinfo"}));
+}
+
+TEST_F(BatchOperationTest, APermanentDeletionUnlinksAndSaysSo)
+{
+    AddArchive("a");
+    AddArchive("b");
+    deletion = Deletion::Permanent;
+
+    EXPECT_EQ(RunOn(BatchOperation::DeleteClones, {"a", "b"}, QString()).done, 2);
+
+    EXPECT_EQ(log.lines.last(), "Done, 2 clones deleted (deleted permanently, 128 Bytes)");
+    EXPECT_TRUE(QDir(source).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(trash));
+}
+
+// Every archive after the first would meet the same volume without a trash.
+TEST_F(BatchOperationTest, AVolumeWithoutATrashKeepsEveryArchiveAndStopsAtTheFirst)
+{
+    test::ScopedTmpfs tmpfs(source, QStringLiteral("1m"));
+    if (!tmpfs.IsMounted())
+        GTEST_SKIP() << tmpfs.SkipReason();
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b"), AddArchive("c")};
+    ASSERT_EQ(mount("tmpfs", QFile::encodeName(source).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    const BatchOutcome outcome = RunOn(BatchOperation::DeleteClones, {"a", "b", "c"}, QString());
+
+    const QString reason = "no trash on the volume of " + source.chopped(1) + ": can't make " + source + ".Trash-"
+                           + QString::number(getuid()) + ": Read-only file system";
+    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z: " + reason,
+                                      "Error: " + source + ": " + reason,
+                                      "Done, 0 clones deleted (moved to the trash, 0 Bytes)"}));
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.failed, 1);
+    test::ExpectEachArchiveOnce({source}, archives);
+}
+
+TEST_F(BatchOperationTest, TheJournalNamesEveryArchiveDoneAndNoOther)
+{
+    AddArchive("a");
+    AddArchive("b");
+    test::WriteFile(output + "b.7z", "older");
+
+    RunOn(BatchOperation::MoveClones, {"a", "b", "gone"}, output);
+
+    const QStringList journals = JournalFolder::Journals(dir.filePath("journals"));
+    ASSERT_EQ(journals.size(), 1);
+    const JournalFile journal = JournalFile::Read(journals[0]);
+    ASSERT_EQ(journal.entries.size(), 1u);
+    EXPECT_EQ(journal.entries[0].action, JournalAction::Move);
+    EXPECT_EQ(journal.entries[0].source, QDir(source).canonicalPath() + "/a.7z");
+    EXPECT_EQ(journal.entries[0].target, QDir(output).canonicalPath() + "/a.7z");
+    EXPECT_EQ(journal.entries[0].stamp, FileStamp::Of(output + "a.7z"));
+    EXPECT_EQ(journal.header.operation, "Move clone files");
+}
+
+// An archive acted on but not recorded could not be undone; none follows it.
+TEST_F(BatchOperationTest, AJournalThatCannotBeWrittenStopsTheRun)
+{
+    test::ScopedTmpfs full(dir.filePath("journals"), QStringLiteral("4k"));
+    if (!full.IsMounted())
+        GTEST_SKIP() << full.SkipReason();
+    QList<QByteArray> archives;
+    for (const QString& name : Numbered("m", 100))
+        archives.append(AddArchive(name));
+
+    const BatchOutcome outcome = RunOn(BatchOperation::MoveClones, Numbered("m", 100), output);
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_GT(outcome.done, 0);
+    EXPECT_LT(outcome.done, 100);
+    ASSERT_EQ(log.lines.size(), 3);
+    EXPECT_TRUE(log.lines[1].startsWith("Error: can't write the journal "));
+    EXPECT_TRUE(log.lines[1].endsWith(": No space left on device")) << log.lines[1].toStdString();
+    EXPECT_EQ(QDir(output).entryList(QDir::Files).size(), outcome.done);
+    test::ExpectEachArchiveOnce({source, output}, archives);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "ArchiveChecks.h"
 #include "ClosedFolder.h"
 #include "PermissionsEnforced.h"
+#include "ScopedTmpfs.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
+#include "fileops/OperationJournal.h"
 #include "fileops/SelectionOperation.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
+#include "text/SizeText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +20,7 @@
 
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace quarvel {
@@ -39,7 +43,10 @@ protected:
         ArchiveItems archives;
         for (const std::size_t row : SelectedMachines(rows, selected))
             archives.push_back({row, locations.ArchiveName(rows[row].RomFile)});
-        return RunSelectionOperation(action, archives, locations, cancel, log, progress, pump);
+        OperationJournal journal(dir.filePath("journals"),
+                                 JournalHeader{SelectionActionTitle(action), "t", source, destination});
+        JournaledActions journaled(journal, deletion, FileActions(), TrashCan(trash));
+        return RunSelectionOperation(action, archives, locations, cancel, log, progress, pump, journaled);
     }
 
     void SetRows(const QStringList& names)
@@ -55,6 +62,9 @@ protected:
 
     QString source = Folder("source");
     QString output = Folder("output");
+    // Deletions go to a trash of the test's own, as they go to the user's.
+    QString trash = dir.filePath("data/Trash");
+    Deletion deletion = Deletion::ToTrash;
     RomTable rows;
     CancelFlag cancel;
     test::RecordingLog log;
@@ -100,7 +110,8 @@ TEST_F(SelectionOperationTest, CancelRequestedInThePumpStopsBeforeTheNextArchive
 
     EXPECT_EQ(RunOn(SelectionAction::Delete, selected, QString()), 100);
 
-    EXPECT_EQ(log.lines, QStringList({"Operation cancelled.", "Finished, files processed: 100"}));
+    EXPECT_EQ(log.lines, QStringList({"Operation cancelled.", "Finished, files processed: 100 (moved to the trash, "
+                                                                  + FormatSize(100 * 64) + ")"}));
     EXPECT_EQ(progress.positions, std::vector<int>({0, 100, 100}));
     EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 150);
 }
@@ -143,9 +154,10 @@ TEST_F(SelectionOperationTest, DeleteNeedsNoDestinationAndFailsForMissingArchive
 
     EXPECT_EQ(RunOn(SelectionAction::Delete, {0, 1, 2}, QString()), 2);
 
-    EXPECT_EQ(log.lines,
-              QStringList({"Failed: gone.7z: No such file or directory", "Finished, files processed: 2"}));
+    EXPECT_EQ(log.lines, QStringList({"Failed: gone.7z: No such file or directory",
+                                      "Finished, files processed: 2 (moved to the trash, 128 Bytes)"}));
     EXPECT_TRUE(QDir(source).isEmpty());
+    EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files), QStringList({"a.7z", "b.7z"}));
 }
 
 TEST_F(SelectionOperationTest, ControlCharactersInNamesAreShownOnTheirLine)
@@ -163,8 +175,9 @@ TEST_F(SelectionOperationTest, RowsAreTakenOnceInRowOrderAndOnlyWithinTheList)
 
     EXPECT_EQ(RunOn(SelectionAction::Delete, {2, 0, 2, 99}, QString()), 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Failed: r0.7z: No such file or directory",
-                                      "Failed: r2.7z: No such file or directory", "Finished, files processed: 0"}));
+    EXPECT_EQ(log.lines,
+              QStringList({"Failed: r0.7z: No such file or directory", "Failed: r2.7z: No such file or directory",
+                           "Finished, files processed: 0 (moved to the trash, 0 Bytes)"}));
 }
 
 TEST_F(SelectionOperationTest, UnusableDestinationLogsOneLineAndTouchesNothing)
@@ -209,8 +222,10 @@ TEST_P(SelectionIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheRea
     EXPECT_EQ(RunOn(c.action, {0, 1, 2}, output), 0);
 
     const QString reason = QString::fromLatin1(c.reason);
-    EXPECT_EQ(log.lines, QStringList({"Failed: a.7z: " + reason, "Error: " + folder + ": " + reason,
-                                      "Finished, files processed: 0"}));
+    const QString finalLine = c.action == SelectionAction::Delete
+                                  ? QStringLiteral("Finished, files processed: 0 (moved to the trash, 0 Bytes)")
+                                  : QStringLiteral("Finished, files processed: 0");
+    EXPECT_EQ(log.lines, QStringList({"Failed: a.7z: " + reason, "Error: " + folder + ": " + reason, finalLine}));
     EXPECT_EQ(progress.positions, std::vector<int>({0, 1}));
     test::ExpectEachArchiveOnce({source, output}, archives);
 }
@@ -252,6 +267,38 @@ TEST_F(SelectionOperationTest, ClearsAwayWhatKilledRunsLeftInItsFolders)
         EXPECT_FALSE(QFileInfo::exists(source + leftover));
         EXPECT_EQ(QFileInfo::exists(output + leftover), action == SelectionAction::Delete);
     }
+}
+
+TEST_F(SelectionOperationTest, APermanentDeletionUnlinksAndSaysSo)
+{
+    SetRows({"a"});
+    AddArchive("a");
+    deletion = Deletion::Permanent;
+
+    EXPECT_EQ(RunOn(SelectionAction::Delete, {0}, QString()), 1);
+
+    EXPECT_EQ(log.lines, QStringList{"Finished, files processed: 1 (deleted permanently, 64 Bytes)"});
+    EXPECT_TRUE(QDir(source).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(trash));
+}
+
+TEST_F(SelectionOperationTest, AVolumeWithoutATrashStopsAtTheFirstArchive)
+{
+    test::ScopedTmpfs tmpfs(source, QStringLiteral("1m"));
+    if (!tmpfs.IsMounted())
+        GTEST_SKIP() << tmpfs.SkipReason();
+    SetRows({"a", "b"});
+    const QList<QByteArray> archives{AddArchive("a"), AddArchive("b")};
+    ASSERT_EQ(mount("tmpfs", QFile::encodeName(source).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    EXPECT_EQ(RunOn(SelectionAction::Delete, {0, 1}, QString()), 0);
+
+    ASSERT_EQ(log.lines.size(), 3);
+    EXPECT_TRUE(log.lines[0].startsWith("Failed: a.7z: no trash on the volume of ")) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[1].startsWith("Error: " + source + ": no trash on the volume of "));
+    EXPECT_EQ(log.lines[2], "Finished, files processed: 0 (moved to the trash, 0 Bytes)");
+    EXPECT_EQ(progress.positions.back(), 1);
+    test::ExpectEachArchiveOnce({source}, archives);
 }
 
 // The picker gives a folder without its trailing delimiter.

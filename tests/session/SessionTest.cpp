@@ -74,7 +74,7 @@ TEST(Session, SettingsSurviveInTheStore)
     {
         HeadlessSession first;
         first.session.SetSettings(SessionSettings{QStringLiteral("/lists/mame.xml"), QStringLiteral("/roms/"),
-                                                  QStringLiteral("/out/"), SourceType::Zip});
+                                                  QStringLiteral("/out/"), SourceType::Zip, true, false});
         first.session.SaveSettings(store);
     }
     HeadlessSession second;
@@ -84,6 +84,29 @@ TEST(Session, SettingsSurviveInTheStore)
     EXPECT_EQ(second.session.Settings().OutFolder, QStringLiteral("/out/"));
     EXPECT_EQ(second.session.Settings().SrcType, SourceType::Zip);
     EXPECT_EQ(second.session.SourceExtension(), QStringLiteral("zip"));
+    EXPECT_TRUE(second.session.Settings().DeletePermanently);
+    EXPECT_FALSE(second.session.Settings().AskBeforeBatch);
+}
+
+// Deleting for good and running without a question are what a user chooses, never what an
+// older settings document gets.
+TEST(Session, ADocumentWrittenBeforeTheTrashDeletesToTheTrashAndAsksFirst)
+{
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettingsStore store;
+    store.WriteText(QString::fromLatin1(Session::SettingsKey), QString::fromLatin1(Session::SettingsValue),
+                    QStringLiteral("<Settings>\r\n    <XMLLoc>/lists/mame.xml</XMLLoc>\r\n    <SourceFolder>/roms/"
+                                   "</SourceFolder>\r\n    <OutFolder></OutFolder>\r\n    <SrcType>1</SrcType>\r\n"
+                                   "</Settings>\r\n"));
+    HeadlessSession headless;
+    headless.session.SetSettings(SessionSettings{QString(), QString(), QString(), SourceType::SevenZip, true, false});
+
+    EXPECT_TRUE(headless.session.RestoreSettings(store));
+
+    EXPECT_EQ(headless.session.Settings().SourceFolder, QStringLiteral("/roms/"));
+    EXPECT_FALSE(headless.session.Settings().DeletePermanently);
+    EXPECT_TRUE(headless.session.Settings().AskBeforeBatch);
 }
 
 struct MissingFolderCase {

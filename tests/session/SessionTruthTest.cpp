@@ -192,7 +192,7 @@ TEST_P(Spellings, DeleteClonesRemovesTheArchiveTheFolderHolds)
 
     EXPECT_EQ(QDir(source).entryList(QDir::Files, QDir::Name), GetParam().leftAfterDelete);
     EXPECT_EQ(headless.session.RomList()[1].InDisk, GetParam().presentAfterDelete);
-    EXPECT_TRUE(headless.log.lines.contains(QStringLiteral("Done, 1 clones deleted.")));
+    EXPECT_TRUE(headless.log.lines.contains(QStringLiteral("Done, 1 clones deleted (moved to the trash, 9 Bytes)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,14 +245,14 @@ TEST_P(SessionCancel, CancelOperationStopsTheRunningOperationBeforeItsNextArchiv
 INSTANTIATE_TEST_SUITE_P(
     Session, SessionCancel,
     testing::Values(CancelCase{"Batch", [](Session& s) { Batch(s, BatchOperation::DeleteClones); },
-                               "Done, 100 clones deleted."},
+                               "Done, 100 clones deleted (moved to the trash, 290 Bytes)"},
                     CancelCase{"Selection",
                                [](Session& s) {
                                    RowIndexes clones = EveryMachine(s);
                                    clones.erase(clones.begin());
                                    Selection(s, SelectionAction::Delete, clones, QString());
                                },
-                               "Finished, files processed: 100"}),
+                               "Finished, files processed: 100 (moved to the trash, 290 Bytes)"}),
     test::CaseName());
 
 // The folder setter adds the delimiter once, and an import says the machines were replaced.
