@@ -21,12 +21,17 @@ void AddOptions(QCommandLineParser& parser)
     }
 }
 
-CliCommand CommandOf(const QStringList& words)
+// The command the words name; the word after those of a command that takes one is its operand.
+CliCommand CommandOf(const QStringList& words, QString& operand)
 {
     const QString named = words.join(QLatin1Char(' '));
     for (const CliCommandSpec& spec : CliCommandTable::Commands()) {
         if (named == QLatin1String(spec.words))
             return spec.command;
+        if (spec.operand && words.mid(0, words.size() - 1).join(QLatin1Char(' ')) == QLatin1String(spec.words)) {
+            operand = words.last();
+            return spec.command;
+        }
     }
     for (const CliGroupSpec& group : CliCommandTable::Groups()) {
         if (named == QLatin1String(group.word))
@@ -114,6 +119,9 @@ QString FolderOf(const QString& text)
 
 void ReadValues(const QCommandLineParser& parser, CliOptions& options)
 {
+    // The journal's commands read no list and no folder.
+    if (!CliCommandTable::CommandOf(options.command)->options.contains(QStringLiteral("list")))
+        return;
     options.listPath = Required(parser, "list");
     // A list needs no folder: without one every machine is listed as absent.
     options.sourceFolder = FolderOf(options.command == CliCommand::List ? parser.value(QStringLiteral("source"))
@@ -129,6 +137,7 @@ void ReadValues(const QCommandLineParser& parser, CliOptions& options)
     ReadFolderFiles(parser, options);
     options.dryRun = parser.isSet(QStringLiteral("dry-run"));
     options.fixDatPath = parser.value(QStringLiteral("fixdat"));
+    options.permanent = parser.isSet(QStringLiteral("permanent"));
     const std::optional<BatchOperation> operation = BatchOperationOf(options.command);
     if (operation && *operation != BatchOperation::DeleteClones)
         options.outputFolder = FolderOf(Required(parser, "output"));
@@ -148,7 +157,7 @@ CliOptions CliArguments::Parse(const QStringList& arguments)
     options.version = parser.isSet(QStringLiteral("version"));
     const QStringList words = parser.positionalArguments();
     if (!words.isEmpty())
-        options.command = CommandOf(words);
+        options.command = CommandOf(words, options.journalPath);
     if (options.help || options.version)
         return options;
     if (options.command == CliCommand::None)

@@ -41,6 +41,7 @@ const std::vector<CliOptionSpec> OptionSpecs{
     {"format", "tsv|json", "TSV with a header row (default), or JSON lines"},
     {"fixdat", "FILE", "also write the missing and bad ROMs as a Logiqx XML datafile"},
     {"dry-run", nullptr, "print what each name would have done; touch nothing"},
+    {"permanent", nullptr, "delete the archives for good instead of moving them to the trash"},
     {"help", nullptr, "print the usage of the program, a group or a command, and stop"},
     {"version", nullptr, "print the program's version and stop"},
 };
@@ -77,8 +78,10 @@ const std::vector<CliCommandSpec> CommandSpecs{
       "section", "format", "fixdat"},
      {"present"}},
     {CliCommand::DeleteClones, "clones delete", "delete the archives of the clones",
-     "Deletes the archive of every clone of the list that is in the source folder.",
-     {"list", "source", "type", "dry-run"},
+     "Moves the archive of every clone of the list that is in the source folder to the trash of its volume, "
+     "where the desktop can restore it, or deletes it for good with --permanent. A volume without a trash "
+     "keeps its archives.",
+     {"list", "source", "type", "permanent", "dry-run"},
      {}},
     {CliCommand::MoveClones, "clones move", "move the archives of the clones to --output",
      "Moves the archive of every clone of the list that is in the source folder to the output folder.",
@@ -92,6 +95,20 @@ const std::vector<CliCommandSpec> CommandSpecs{
      "Copies the archive of every original of the list that is in the source folder to the output folder.",
      {"list", "source", "output", "type", "dry-run"},
      {}},
+    {CliCommand::Undo, "undo", "reverse the last file operation, or the one of JOURNAL",
+     "Reverses a file operation from its journal, its last archive first: moved and trashed archives go back "
+     "where they were, never replacing a file there, and the copies it made go while they are as it made them "
+     "and their originals are still there. Without JOURNAL it undoes the newest journal. Prints one line for "
+     "each archive it could not put back, and why, and a journal is never undone twice. Ctrl-C or SIGTERM "
+     "stops between two archives; undo again to finish.",
+     {},
+     {},
+     "JOURNAL"},
+    {CliCommand::Journal, "journal", "list the journals of the file operations",
+     "Prints one row per journal, oldest first, as TSV with a header row: File, Time, Operation, Archives "
+     "(the archives it names), Undone (when it was undone, if it was).",
+     {},
+     {}},
 };
 
 const std::vector<CliGroupSpec> GroupSpecs{
@@ -102,7 +119,8 @@ const std::vector<CliGroupSpec> GroupSpecs{
 const std::vector<CliExitStatus> ExitStatusSpecs{
     {CliRunner::Succeeded, "success"},
     {CliRunner::FileOperationFailed, "a file operation failed"},
-    {CliError::BadInputStatus, "bad arguments, an unreadable or empty list, or a missing or unreadable folder"},
+    {CliError::BadInputStatus, "bad arguments, an unreadable or empty list, a missing or unreadable folder, or a "
+                               "journal that cannot be read or was undone"},
     {CliRunner::ProblemsFound, "the audit found a machine that is not complete"},
     {CliError::InterruptedStatus, "stopped by Ctrl-C or SIGTERM"},
 };
@@ -188,7 +206,8 @@ QString CliCommandTable::DescriptionOf(const CliCommandSpec& command)
     const QString description = QString::fromLatin1(command.description);
     if (!BatchOperationOf(command.command))
         return description;
-    return description + QStringLiteral(" Logs as the window does. Ctrl-C or SIGTERM stops between two archives.");
+    return description + QStringLiteral(" Logs as the window does, and writes a journal that quarvel-cli undo "
+                                        "reverses. Ctrl-C or SIGTERM stops between two archives.");
 }
 
 } // namespace quarvel

@@ -25,6 +25,8 @@ struct CliCommandSpec {
     const char* description; // the paragraph its help starts with
     QStringList options;     // the options it lists, in the order its help shows them
     QStringList implied;     // options always in force that it still takes, and never lists
+    // The placeholder of the one word it may take after its own, nullptr for none: "JOURNAL".
+    const char* operand = nullptr;
 };
 
 // A word that names no command alone but the commands that start with it.

@@ -28,10 +28,12 @@ _quarvel_cli()
     done
     case $prev in
 %2    esac
-    local next="" options="%3"
+    local next="" options="%3" operand=""
     case $command in
 %4    esac
-    if [[ -n $next && $cur != -* ]]; then
+    if [[ -n $operand && $cur != -* ]]; then
+        compopt -o filenames 2>/dev/null; _quarvel_cli_reply -f
+    elif [[ -n $next && $cur != -* ]]; then
         _quarvel_cli_reply -W "$next"
     else
         _quarvel_cli_reply -W "$options"
@@ -125,7 +127,9 @@ QString CliCompletionScript::WordArms()
     QString arms = NextWordArms();
     for (const CliCommandSpec& command : CliCommandTable::Commands()) {
         const QString options = DashedAll(command.options + CliCommandTable::CommonOptions());
-        arms += WordArm(QString::fromLatin1(command.words), QStringLiteral("options=\"%1\"").arg(options));
+        // The operand names a file on disk.
+        const QString operand = command.operand ? QStringLiteral(" operand=1") : QString();
+        arms += WordArm(QString::fromLatin1(command.words), QStringLiteral("options=\"%1\"%2").arg(options, operand));
     }
     return arms;
 }

@@ -107,6 +107,8 @@ QString CliHelp::CommandUsage(CliCommand command)
 {
     const CliCommandSpec& spec = *CliCommandTable::CommandOf(command);
     QString synopsis = QStringLiteral("Usage: quarvel-cli ") + QString::fromLatin1(spec.words);
+    if (spec.operand)
+        synopsis += QStringLiteral(" [%1]").arg(QString::fromLatin1(spec.operand));
     QString rows;
     for (const QString& name : spec.options) {
         const CliOptionSpec& option = CliCommandTable::Option(name);
@@ -114,8 +116,9 @@ QString CliHelp::CommandUsage(CliCommand command)
             synopsis += QLatin1Char(' ') + OptionWithValue(option);
         rows += Row(OptionWithValue(option), QString::fromLatin1(option.text));
     }
-    return synopsis + QStringLiteral(" [OPTIONS]\n\n") + Wrapped(CliCommandTable::DescriptionOf(spec), 0)
-           + QStringLiteral("\nOptions:\n") + rows;
+    const QString usage = synopsis + QStringLiteral(" [OPTIONS]\n\n")
+                          + Wrapped(CliCommandTable::DescriptionOf(spec), 0);
+    return rows.isEmpty() ? usage : usage + QStringLiteral("\nOptions:\n") + rows;
 }
 
 } // namespace quarvel

@@ -81,6 +81,8 @@ QString CliManPage::Synopsis()
 QString CliManPage::SynopsisOf(const CliCommandSpec& command)
 {
     QString synopsis = QStringLiteral(".SY quarvel\\-cli\n.B %1\n").arg(Roff(command.words));
+    if (command.operand)
+        synopsis += QStringLiteral(".RI [ %1 ]\n").arg(Roff(command.operand));
     for (const QString& name : command.options) {
         const CliOptionSpec& option = CliCommandTable::Option(name);
         const QString value = option.value ? QLatin1Char(' ') + Roff(option.value) : QString();

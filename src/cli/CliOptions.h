@@ -12,7 +12,21 @@ namespace quarvel {
 
 // Clones and Originals stand for a group's word typed without its subcommand, which only --help and
 // --version answer.
-enum class CliCommand { None, List, Size, Needs, Audit, DeleteClones, MoveClones, MoveOriginals, CopyOriginals, Clones, Originals };
+enum class CliCommand {
+    None,
+    List,
+    Size,
+    Needs,
+    Audit,
+    DeleteClones,
+    MoveClones,
+    MoveOriginals,
+    CopyOriginals,
+    Undo,
+    Journal,
+    Clones,
+    Originals
+};
 
 // The batch operation a command runs; nothing for the commands that only read.
 inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
@@ -31,6 +45,8 @@ inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
     case CliCommand::Size:
     case CliCommand::Needs:
     case CliCommand::Audit:
+    case CliCommand::Undo:
+    case CliCommand::Journal:
     case CliCommand::Clones:
     case CliCommand::Originals:
         break;
@@ -64,6 +80,9 @@ struct CliOptions {
 
     bool dryRun = false;
     QString fixDatPath;
+    bool permanent = false;
+    // The journal undo reverses; empty for the newest.
+    QString journalPath;
 };
 
 } // namespace quarvel

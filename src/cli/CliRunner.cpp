@@ -2,6 +2,7 @@
 
 #include "audit/ContentAudit.h"
 #include "audit/FixDatWriter.h"
+#include "base/QuarvelError.h"
 #include "cli/AuditRowWriter.h"
 #include "cli/BatchPreview.h"
 #include "cli/CliArguments.h"
@@ -9,11 +10,15 @@
 #include "cli/CliHelp.h"
 #include "cli/CliSession.h"
 #include "cli/InterruptCancel.h"
+#include "cli/JournalRowWriter.h"
 #include "cli/NeedsRowWriter.h"
 #include "cli/RomRowWriter.h"
 #include "cli/StreamLog.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
+#include "fileops/JournalFile.h"
+#include "fileops/JournalFolder.h"
+#include "fileops/JournalUndo.h"
 #include "files/Paths.h"
 #include "text/SizeText.h"
 #include "text/TextFunctions.h"
@@ -62,6 +67,10 @@ int CliRunner::RunCommand(const CliOptions& options)
         Print(stdout, CliHelp::VersionLine());
         return Succeeded;
     }
+    if (options.command == CliCommand::Undo)
+        return Undo(options);
+    if (options.command == CliCommand::Journal)
+        return ListJournals();
     const std::optional<BatchOperation> operation = BatchOperationOf(options.command);
     if (operation)
         CheckOutputFolder(options, *operation);
@@ -156,7 +165,39 @@ int CliRunner::Operate(const CliOptions& options, BatchOperation operation, CliS
     // A stopped run did not do what was asked, whatever it did before.
     if (outcome.cancelled)
         return CliError::InterruptedStatus;
-    return outcome.failed > 0 ? FileOperationFailed : Succeeded;
+    return outcome.failed > 0 || outcome.stopped ? FileOperationFailed : Succeeded;
+}
+
+int CliRunner::Undo(const CliOptions& options)
+{
+    const QString folder = JournalFolder::Default();
+    const QString journal = options.journalPath.isEmpty() ? JournalFolder::Last(folder) : options.journalPath;
+    if (journal.isEmpty())
+        throw CliError(QStringLiteral("no journal to undo in %1").arg(LogSafeText(folder, WholeText)));
+    StreamLog log(stdout);
+    TerminalProgress progress;
+    NoEventPump pump;
+    CancelFlag cancel;
+    const InterruptCancel interrupt(cancel);
+    const UndoOutcome outcome = UndoJournal(journal, cancel, log, progress, pump);
+    if (outcome.refused)
+        return CliError::BadInputStatus;
+    if (outcome.cancelled)
+        return CliError::InterruptedStatus;
+    return outcome.notUndone > 0 ? FileOperationFailed : Succeeded;
+}
+
+int CliRunner::ListJournals()
+{
+    JournalRowWriter writer(stdout);
+    for (const QString& path : JournalFolder::Journals(JournalFolder::Default())) {
+        try {
+            writer.Write(JournalFile::Read(path));
+        } catch (const QuarvelError& error) {
+            Print(stderr, QStringLiteral("quarvel-cli: %1\n").arg(error.Message()));
+        }
+    }
+    return Succeeded;
 }
 
 } // namespace quarvel

@@ -26,6 +26,8 @@ private:
     static int Needs(const CliOptions& options, CliSession& session);
     static int Audit(const CliOptions& options, CliSession& session);
     static int Operate(const CliOptions& options, BatchOperation operation, CliSession& session);
+    static int Undo(const CliOptions& options);
+    static int ListJournals();
 };
 
 } // namespace quarvel

@@ -35,8 +35,10 @@ CliSession::CliSession(const CliOptions& options)
     : options_(options)
     , session_(Reporting{log_, progress_, pump_, prompts_})
 {
+    // Nobody is there to answer a question before a run: the command line shows what it would do with --dry-run.
     session_.SetSettings(SessionSettings{options.listPath, options.sourceFolder, options.outputFolder,
-                                         SourceTypeOfNumber(options.sourceType).value_or(SourceType::SevenZip)});
+                                         SourceTypeOfNumber(options.sourceType).value_or(SourceType::SevenZip),
+                                         options.permanent, false});
 }
 
 void CliSession::Load()

@@ -69,7 +69,8 @@ TEST_P(CliCompletion, OffersExactly)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliCompletion,
     ::testing::Values(
-        CompletionCase{"OffersTheCommands", {""}, {"list", "size", "needs", "audit", "clones", "originals"}},
+        CompletionCase{"OffersTheCommands", {""},
+                       {"list", "size", "needs", "audit", "clones", "originals", "undo", "journal"}},
         CompletionCase{"CompletesACommandPrefix", {"o"}, {"originals"}},
         CompletionCase{"OffersTheSubcommandsOfClones", {"clones", ""}, {"delete", "move"}},
         CompletionCase{"OffersTheSubcommandsOfOriginals", {"originals", ""}, {"move", "copy"}},
@@ -85,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"OffersFoldersForTheOutput", {"originals", "copy", "--output", "o"}, {"out"}},
         CompletionCase{"OffersNothingForFreeText", {"list", "--filter", ""}, {}},
         CompletionCase{"OffersACommandsOptionsWhenItsWordsAreComplete", {"clones", "delete", ""},
-                       {"--list", "--source", "--type", "--dry-run", "--help", "--version"}},
+                       {"--list", "--source", "--type", "--permanent", "--dry-run", "--help", "--version"}},
+        CompletionCase{"OffersFilesForTheJournalToUndo", {"undo", "l"}, {"list.xml"}},
+        CompletionCase{"OffersHelpAndVersionToUndo", {"undo", "--"}, {"--help", "--version"}},
         CompletionCase{"SkipsAnOptionsValueThatLooksLikeACommand", {"--list", "size", "clones", "delete", "--d"},
                        {"--dry-run"}}),
     test::CaseName());
@@ -123,7 +126,7 @@ TEST_P(CliCommandOptions, AreAllTakenTogether)
             arguments += QStringLiteral("json");
         else if (option == QLatin1String("--kind"))
             arguments += QStringLiteral("game");
-        else if (!QStringList{"--present", "--no-clones", "--dry-run", "--working"}.contains(option))
+        else if (!QStringList{"--present", "--no-clones", "--dry-run", "--working", "--permanent"}.contains(option))
             arguments += QStringLiteral("missing");
     }
     const test::CliResult result = test::RunCli(folder.path(), arguments);
@@ -144,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringList{"--list", "--source", "--type"} + Filters.mid(1)},
         OptionsCase{"NeedsWithTheFiltersButPresent", {"needs"},
                     QStringList{"--list", "--source", "--type"} + Filters.mid(1) + QStringList{"--format"}},
-        OptionsCase{"DeleteClones", {"clones", "delete"}, {"--list", "--source", "--type", "--dry-run"}},
+        OptionsCase{"DeleteClones", {"clones", "delete"}, {"--list", "--source", "--type", "--permanent", "--dry-run"}},
         OptionsCase{"MoveClonesWithOutput", {"clones", "move"}, {"--list", "--source", "--output", "--type", "--dry-run"}},
         OptionsCase{"MoveOriginalsWithOutput",
                     {"originals", "move"},

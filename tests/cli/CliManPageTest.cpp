@@ -69,24 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "quarvel-cli needs --list FILE --source DIR [--type 7z|zip] [--no-clones] [--filter TEXT] "
                      "[--category NAME] [--categories FILE] [--kind game|bios|device|mechanical] [--working] "
                      "[--folder-file FILE] [--section NAME] [--format tsv|json]",
-                     "quarvel-cli clones delete --list FILE --source DIR [--type 7z|zip] [--dry-run]",
+                     "quarvel-cli clones delete --list FILE --source DIR [--type 7z|zip] [--permanent] [--dry-run]",
                      "quarvel-cli clones move --list FILE --source DIR --output DIR [--type 7z|zip] [--dry-run]",
                      "quarvel-cli originals move --list FILE --source DIR --output DIR [--type 7z|zip] [--dry-run]",
                      "quarvel-cli originals copy --list FILE --source DIR --output DIR [--type 7z|zip] [--dry-run]",
-                     "quarvel-cli [COMMAND] --help", "quarvel-cli --version"}},
+                     "quarvel-cli undo [JOURNAL]", "quarvel-cli journal", "quarvel-cli [COMMAND] --help",
+                     "quarvel-cli --version"}},
         ManPageCase{"EveryCommandDescribed",
                     {"list   Prints one row per machine in the list's order: Rom, Game, Year, Manufacturer, "
                      "Category, Size (bytes), SizeText, IsClone (0/1), InDisk (0/1).",
                      "size   Prints the total size of the present machines that pass the filters: the bytes, a tab, "
                      "and the size text.",
-                     "clones delete", "clones move", "originals move", "originals copy"}},
+                     "clones delete", "clones move", "originals move", "originals copy", "journal"}},
         ManPageCase{"EveryOption",
                     {"--list FILE", "--source DIR", "--output DIR", "--type 7z|zip", "--present", "--no-clones",
                      "--filter TEXT", "--category NAME", "--categories FILE", "--format tsv|json", "--dry-run",
-                     "--version"}},
+                     "--permanent", "--version"}},
         ManPageCase{"EveryExitStatus",
                     {"0      success", "1      a file operation failed",
-                     "2      bad arguments, an unreadable or empty list, or a missing or unreadable folder",
+                     "2      bad arguments, an unreadable or empty list, a missing or unreadable folder, or a journal "
+                     "that cannot be read or was undone",
                      "130    stopped by Ctrl-C or SIGTERM"}}),
     test::CaseName());
 
