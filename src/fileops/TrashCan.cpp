@@ -91,7 +91,7 @@ QString PrivateFolderProblem(const QString& folder)
     return QString();
 }
 
-// The shared $topdir/.Trash counts only as the specification has an administrator make it: a real
+// The shared $topdir/.Trash counts only as freedesktop.org has an administrator make it: a real
 // folder with the sticky bit, so that no user can take another's trashed files.
 bool IsSharedTrash(const QString& folder)
 {

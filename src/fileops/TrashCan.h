@@ -18,7 +18,7 @@ struct TrashOutcome {
     bool IsDone() const { return result == FileActionResult::Done; }
 };
 
-// The user's trash as the freedesktop.org trash specification lays it out, so that the desktop's
+// The user's trash laid out as freedesktop.org has every desktop lay it out, so that the desktop's
 // trash lists what went there and can put it back. A file on the volume of the home trash
 // ($XDG_DATA_HOME/Trash) goes there; a file on another volume goes to that volume's own trash
 // ($topdir/.Trash/$uid where an administrator made $topdir/.Trash, else $topdir/.Trash-$uid), and
