@@ -1,21 +1,23 @@
 #include "app/ClonesPage.h"
 
 #include "app/BusyState.h"
-#include "app/DesignSizes.h"
 #include "app/Controls.h"
+#include "app/DesignSizes.h"
+#include "app/FilePickers.h"
 #include "app/HandlerGuard.h"
 #include "app/TMain.h"
-#include "fileops/BatchOperation.h"
-#include "app/FilePickers.h"
+#include "files/Paths.h"
 #include "reporting/Prompts.h"
 #include "session/Session.h"
-#include "files/Paths.h"
+#include "text/SizeText.h"
 #include "widgets/AnchorLayout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,21 @@ namespace {
 const QString GoCaption = QStringLiteral("Go");
 const QString CancelCaption = QStringLiteral("Cancel");
 
+// The figures of the command line's dry run, in one question.
+QString BatchQuestion(BatchOperation operation, const BatchForecast& forecast, const SessionSettings& settings)
+{
+    QString where = QStringLiteral("to ") + settings.OutFolder;
+    if (operation == BatchOperation::DeleteClones)
+        where = settings.DeletePermanently ? QStringLiteral("deleted permanently") : QStringLiteral("to the trash");
+    QString text = QStringLiteral("%1: %2 archives, %3, %4.")
+                       .arg(BatchOperationTitle(operation), QString::number(forecast.archives),
+                            FormatSize(forecast.bytes), where);
+    if (forecast.wouldFail > 0)
+        text +=
+            QStringLiteral(" %1 more would fail: the output folder has files of their names.").arg(forecast.wouldFail);
+    return text + QStringLiteral("  Go on?");
+}
+
 } // namespace
 
 ClonesPage::ClonesPage(Services services, QPlainTextEdit* memo1, QProgressBar* progressBar1, QWidget* parent)
@@ -38,6 +55,8 @@ ClonesPage::ClonesPage(Services services, QPlainTextEdit* memo1, QProgressBar* p
 {
     setObjectName(QStringLiteral("TabSheet1"));
     CreateControls();
+    // The session's defaults hold until a stored document replaces them.
+    ShowSettings();
     ConnectHandlers();
     services_.page.busy.Register([this](bool busy) { ApplyBusyRule(busy); });
 }
@@ -63,6 +82,8 @@ void ClonesPage::CreateControls()
     label2_ = Named(new QLabel(QStringLiteral("XML operations (tbd)"), this), "Label2");
     comboBox2_ = MakeDropDown({QStringLiteral("Remove clone entries")}, "ComboBox2", this);
     button3_ = MakeButton(QStringLiteral("Go"), "Button3", this);
+    checkBoxAskFirst_ = Named(new QCheckBox(QStringLiteral("Ask before Go"), this), "CheckBoxAskFirst");
+    checkBoxPermanent_ = Named(new QCheckBox(QStringLiteral("Delete permanently"), this), "CheckBoxPermanent");
     memo1_->setParent(this);
     // The log is read, selected and copied, never typed into; Tab leaves it as it leaves any control.
     memo1_->setReadOnly(true);
@@ -70,6 +91,8 @@ void ClonesPage::CreateControls()
     memo1_->setTabChangesFocus(true);
     memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1_->setPlainText(QStringLiteral("Log. Use Roms List page to filter roms and copy/move selections."));
+    memo1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    undoLastOperation_ = Named(new QAction(QStringLiteral("Undo last operation"), this), "UndoLastOperation1");
     progressBar1_->setParent(this);
     progressBar1_->setRange(0, 100);
     progressBar1_->setValue(0);
@@ -90,6 +113,8 @@ void ClonesPage::CreateControls()
     page->AddWidget(label2_, QRect(236, 58, 140, 15));
     page->AddWidget(comboBox2_, QRect(236, 77, 145, 21));
     page->AddWidget(button3_, QRect(382, 75, 75, 25));
+    page->AddWidget(checkBoxAskFirst_, QRect(469, 79, 100, 17));
+    page->AddWidget(checkBoxPermanent_, QRect(575, 79, 130, 17));
     page->AddWidget(memo1_, QRect(3, 104, 871, 450), AllSides);
     page->AddWidget(progressBar1_, QRect(3, 562, 697, 22), AnchorLayout::Left | BottomRight);
     page->AddWidget(button1_, QRect(706, 562, 86, 22), BottomRight);
@@ -113,6 +138,13 @@ void ClonesPage::ConnectHandlers()
     connect(pngSpeedButton2_, &QAbstractButton::clicked, this, guard.Guarded([this] { PngSpeedButton2Click(); }));
     connect(buttonGoFile_, &QAbstractButton::clicked, this, guard.Guarded([this] { ButtonGoFileClick(); }));
     connect(button1_, &QAbstractButton::clicked, this, guard.Guarded([this] { Button1Click(); }));
+    connect(checkBoxAskFirst_, &QAbstractButton::toggled, this,
+            [this](bool checked) { services_.page.session.SetAskBeforeBatch(checked); });
+    connect(checkBoxPermanent_, &QAbstractButton::toggled, this,
+            [this](bool checked) { services_.page.session.SetDeletePermanently(checked); });
+    connect(memo1_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { Memo1ContextMenu(position); });
+    connect(undoLastOperation_, &QAction::triggered, this, guard.Guarded([this] { UndoLastOperationClick(); }));
 }
 
 void ClonesPage::ApplyBusyRule(bool busy)
@@ -125,6 +157,9 @@ void ClonesPage::ApplyBusyRule(bool busy)
     comboBox1_->setEnabled(session.ListImported() && !busy);
     // A running batch keeps its button, which cancels it.
     buttonGoFile_->setEnabled(session.ListImported() && (!busy || session.BatchRunning()));
+    checkBoxAskFirst_->setEnabled(!busy);
+    checkBoxPermanent_->setEnabled(!busy);
+    undoLastOperation_->setEnabled(!busy);
 }
 
 void ClonesPage::ShowBatchRunning(bool running)
@@ -143,6 +178,8 @@ void ClonesPage::ShowSettings()
         edit1_->setText(settings.SourceFolder);
     if (edit2_->text() != settings.OutFolder)
         edit2_->setText(settings.OutFolder);
+    checkBoxAskFirst_->setChecked(settings.AskBeforeBatch);
+    checkBoxPermanent_->setChecked(settings.DeletePermanently);
 }
 
 void ClonesPage::FocusSourceFolder()
@@ -185,9 +222,39 @@ void ClonesPage::RunBatch()
     if (comboBox1_->currentIndex() < 0)
         return;
     const auto operation = static_cast<BatchOperation>(comboBox1_->currentData().toInt());
+    if (!MayRunBatch(operation))
+        return;
     // The lists and folders the batch walks stay as they are until it ends.
     const BusyState::Scope busy(services_.page.busy);
     services_.page.session.RunBatch(operation, batchCancel_);
+}
+
+bool ClonesPage::MayRunBatch(BatchOperation operation)
+{
+    const Session& session = services_.page.session;
+    const SessionSettings& settings = session.Settings();
+    if (!settings.AskBeforeBatch)
+        return true;
+    const BatchForecast forecast = session.ForecastBatch(operation);
+    // A run that would touch nothing, or that its output folder stops before it starts, is not worth a question.
+    const bool wouldAct = forecast.archives > 0
+                          && (operation == BatchOperation::DeleteClones || FolderExists(settings.OutFolder));
+    return !wouldAct || services_.page.prompts.AskYesNo(BatchQuestion(operation, forecast, settings));
+}
+
+void ClonesPage::Memo1ContextMenu(const QPoint& position)
+{
+    QMenu* menu = memo1_->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(undoLastOperation_);
+    menu->popup(memo1_->viewport()->mapToGlobal(position));
+}
+
+void ClonesPage::UndoLastOperationClick()
+{
+    const BusyState::Scope busy(services_.page.busy);
+    services_.page.session.UndoLastOperation(undoCancel_);
 }
 
 void ClonesPage::Button1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PageContext.h"
+#include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"
 #include "net/CurlHttpClient.h"
 
@@ -9,6 +10,8 @@
 
 #include <functional>
 
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,9 +21,8 @@ class QPushButton;
 
 namespace quarvel {
 
-
-// The Clones page: the source and output folders, the batch file operations, the log and the
-// version check.
+// The Clones page: the source and output folders, the batch file operations and how they run,
+// the log with the undo of the last operation, and the version check.
 class ClonesPage : public QWidget {
     Q_OBJECT
 
@@ -60,12 +62,17 @@ private:
     void PngSpeedButton2Click();
     void ButtonGoFileClick();
     void RunBatch();
+    // Shows what the batch would do and asks whether to run it, unless the user chose not to be asked.
+    bool MayRunBatch(BatchOperation operation);
+    void Memo1ContextMenu(const QPoint& position);
+    void UndoLastOperationClick();
     void Button1Click();
     void Label4Click();
 
     Services services_;
     CurlHttpClient httpClient_;
     CancelFlag batchCancel_;
+    CancelFlag undoCancel_;
     QPlainTextEdit* memo1_;
     QProgressBar* progressBar1_;
 
@@ -81,6 +88,9 @@ private:
     QPushButton* button3_ = nullptr;
     QPushButton* button1_ = nullptr;
     QLabel* label4_ = nullptr;
+    QCheckBox* checkBoxAskFirst_ = nullptr;
+    QCheckBox* checkBoxPermanent_ = nullptr;
+    QAction* undoLastOperation_ = nullptr;
 };
 
 } // namespace quarvel

@@ -133,11 +133,13 @@ void RomsListPage::CreateControls()
 void RomsListPage::CreateMenus()
 {
     popupMenu1_ = Named(new QMenu(this), "PopupMenu1");
-    copySelection_ = MenuItem(popupMenu1_, QStringLiteral("Copy Selection to (files)"), "CopySelectiontofiles1");
-    moveSelection_ = MenuItem(popupMenu1_, QStringLiteral("Move Selection to (files)"), "MoveSelectiontofiles1");
-    deleteSelection_ = MenuItem(popupMenu1_, QStringLiteral("Delete Selection (files)"), "Deleteselectionfiles1");
+    copySelection_ = MenuItem(popupMenu1_, SelectionActionTitle(SelectionAction::Copy), "CopySelectiontofiles1");
+    moveSelection_ = MenuItem(popupMenu1_, SelectionActionTitle(SelectionAction::Move), "MoveSelectiontofiles1");
+    deleteSelection_ = MenuItem(popupMenu1_, SelectionActionTitle(SelectionAction::Delete), "Deleteselectionfiles1");
     QAction* selectAll1 = MenuItem(popupMenu1_, QStringLiteral("Select All"), "SelectAll1");
     countSelectionSize_ = MenuItem(popupMenu1_, QStringLiteral("Count Selection Size"), "CountSelectionSize1");
+    popupMenu1_->addSeparator();
+    QAction* undoLast = MenuItem(popupMenu1_, QStringLiteral("Undo last operation"), "UndoLastOperation2");
     connect(selectAll1, &QAction::triggered, listView1_, &QAbstractItemView::selectAll);
 
     popupMenu2_ = Named(new QMenu(this), "PopupMenu2");
@@ -153,6 +155,7 @@ void RomsListPage::CreateMenus()
     connect(deleteSelection_, &QAction::triggered, this,
             guard.Guarded([this] { SelectionFileClick(SelectionAction::Delete); }));
     connect(countSelectionSize_, &QAction::triggered, this, guard.Guarded([this] { CountSelectionSize1Click(); }));
+    connect(undoLast, &QAction::triggered, this, guard.Guarded([this] { UndoLastOperationClick(); }));
     connect(selectAll2, &QAction::triggered, this, guard.Guarded([this] { SetAllCategoriesChecked(true); }));
     connect(selectNone, &QAction::triggered, this, guard.Guarded([this] { SetAllCategoriesChecked(false); }));
     connect(loadList, &QAction::triggered, this, guard.Guarded([this] { LoadCategoryListClick(); }));
@@ -331,6 +334,12 @@ bool RomsListPage::MayTakeArchivesAway(const RowIndexes& machines)
                                               : QStringLiteral("%1 present machines need").arg(needing.size());
     return services_.page.prompts.AskYesNo(
         QStringLiteral("%1 the archives you chose: %2  Go on?").arg(count, names.join(QStringLiteral(", "))));
+}
+
+void RomsListPage::UndoLastOperationClick()
+{
+    const BusyState::Scope busy(services_.page.busy);
+    services_.page.session.UndoLastOperation(*progress2_, selectionCancel_);
 }
 
 void RomsListPage::CountSelectionSize1Click()

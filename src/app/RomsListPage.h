@@ -66,6 +66,7 @@ private:
     // Asks before a delete or move takes away archives that present machines need; true to go on.
     bool MayTakeArchivesAway(const RowIndexes& machines);
     void CountSelectionSize1Click();
+    void UndoLastOperationClick();
     void LoadCategoryListClick();
     void UseBuiltInListClick();
 

@@ -1,12 +1,17 @@
 #include "support/NamedCases.h"
 #include "app/MainWindowHarness.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedUserData.h"
 #include "support/TestFiles.h"
 #include "text/SizeText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -52,9 +57,10 @@ protected:
     void SetUp() override { main.WaitForStartUp(); }
 
     // Imports the list with the archives of the given names in the source folder and the output
-    // folder set in Edit2.
+    // folder set in Edit2. Go runs without a question, as before there was one.
     void Prepare(const QStringList& originals, const QStringList& clones, const QStringList& archived)
     {
+        main.Control<QCheckBox>("CheckBoxAskFirst")->setChecked(false);
         for (const QString& name : archived)
             WriteFile(source.filePath(name + QStringLiteral(".7z")), name.toUtf8());
         main.ChooseSourceFolder(source.path());
@@ -88,6 +94,7 @@ protected:
     QTemporaryDir source;
     QTemporaryDir output;
     QTemporaryDir listFolder;
+    ScopedUserData userData;
     TemporarySettings settings;
     MainWindowHarness main{{}, &settings};
 };
@@ -202,6 +209,128 @@ TEST_F(BatchWindow, ClosingWhileNothingRunsAsksNothing)
     main.Window().close();
     EXPECT_FALSE(main.Window().isVisible());
     EXPECT_TRUE(main.prompts.questions.isEmpty());
+}
+
+struct QuestionCase {
+    const char* name;
+    int item;
+    bool permanently;
+    const char* question; // %1 for the output folder
+};
+
+class BatchQuestion : public BatchWindow, public ::testing::WithParamInterface<QuestionCase> { };
+
+// The box says what the command line's dry run counts: the archives there, their size, and where they go.
+TEST_P(BatchQuestion, ShowsTheDryRunsFiguresAndNoTouchesNothing)
+{
+    Prepare({"a", "c"}, {"b", "d"}, {"a", "b", "cc", "d"});
+    WriteFile(output.filePath(QStringLiteral("d.7z")), "older");
+    main.Control<QCheckBox>("CheckBoxAskFirst")->setChecked(true);
+    main.Control<QCheckBox>("CheckBoxPermanent")->setChecked(GetParam().permanently);
+    const QStringList before = Archives(source);
+
+    EXPECT_TRUE(Run(GetParam().item).isEmpty());
+
+    EXPECT_EQ(main.prompts.questions,
+              QStringList{QString::fromLatin1(GetParam().question).arg(output.path() + QDir::separator())});
+    EXPECT_EQ(Archives(source), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, BatchQuestion,
+    ::testing::Values(
+        QuestionCase{"DeleteToTheTrash", 0, false, "Delete clone files: 2 archives, 2 Bytes, to the trash.  Go on?"},
+        QuestionCase{"DeletePermanently", 0, true,
+                     "Delete clone files: 2 archives, 2 Bytes, deleted permanently.  Go on?"},
+        QuestionCase{"MoveWithOneInTheWay", 1, false,
+                     "Move clone files: 1 archives, 1 Bytes, to %1. 1 more would fail: the output folder has files of "
+                     "their names.  Go on?"},
+        QuestionCase{"Copy", 3, false, "Copy non-clones: 1 archives, 1 Bytes, to %1.  Go on?"}),
+    test::CaseName());
+
+TEST_F(BatchWindow, YesRunsTheBatchAskedAbout)
+{
+    Prepare({"a"}, {"b"}, {"a", "b"});
+    main.Control<QCheckBox>("CheckBoxAskFirst")->setChecked(true);
+    main.prompts.yesNoAnswers.push_back(true);
+
+    EXPECT_EQ(Run(0), QStringList({"Deleting clones..", "Done, 1 clones deleted (moved to the trash, 1 Bytes)"}));
+
+    EXPECT_EQ(main.prompts.questions.size(), 1);
+    EXPECT_EQ(Archives(source), QStringList{"a.7z"});
+    EXPECT_EQ(ReadFile(userData.Trash() + QStringLiteral("/files/b.7z")), "b");
+}
+
+TEST_F(BatchWindow, NothingToActOnIsNotAskedAbout)
+{
+    Prepare({"a"}, {"b"}, {"a"});
+    main.Control<QCheckBox>("CheckBoxAskFirst")->setChecked(true);
+
+    EXPECT_EQ(Run(0), QStringList({"Deleting clones..", "Done, 0 clones deleted (moved to the trash, 0 Bytes)"}));
+
+    EXPECT_TRUE(main.prompts.questions.isEmpty());
+}
+
+TEST_F(BatchWindow, BothChoicesSurviveARestart)
+{
+    Prepare({"a"}, {"b"}, {"b"});
+    main.Control<QCheckBox>("CheckBoxPermanent")->setChecked(true);
+    main.Close();
+
+    MainWindowHarness again({}, &settings);
+    again.WaitForStartUp();
+
+    EXPECT_FALSE(again.Control<QCheckBox>("CheckBoxAskFirst")->isChecked());
+    EXPECT_TRUE(again.Control<QCheckBox>("CheckBoxPermanent")->isChecked());
+    EXPECT_TRUE(settings.Document().value_or(QString()).contains(
+        QStringLiteral("<DeletePermanently>1</DeletePermanently>\r\n    <AskBeforeBatch>0</AskBeforeBatch>")));
+}
+
+// The undo is offered where the log is and where the list is; either brings the archives back,
+// and the list shows them again.
+TEST_F(BatchWindow, UndoLastOperationPutsTheArchivesBackAndTheListFollows)
+{
+    Prepare({"a"}, {"b", "c"}, {"a", "b", "c"});
+    Run(0);
+    ASSERT_EQ(Archives(source), QStringList{"a.7z"});
+
+    const qsizetype before = main.LogLines().size();
+    main.Window().findChild<QAction*>(QStringLiteral("UndoLastOperation1"))->trigger();
+
+    EXPECT_EQ(main.LogLines().mid(before).last(), QStringLiteral("Undo done, 2 of 2 actions undone."));
+    EXPECT_EQ(Archives(source), QStringList({"a.7z", "b.7z", "c.7z"}));
+    EXPECT_TRUE(QDir(userData.Trash() + QStringLiteral("/files")).isEmpty());
+    for (std::size_t machine = 0; machine < main.Window().RomList().size(); ++machine)
+        EXPECT_TRUE(main.Window().RomList()[machine].InDisk) << machine;
+
+    main.Window().findChild<QAction*>(QStringLiteral("UndoLastOperation2"))->trigger();
+    EXPECT_TRUE(main.LogLines().last().contains(QStringLiteral(" was undone already, on ")));
+}
+
+TEST_F(BatchWindow, TheLogsMenuOffersTheUndoBesideCopyAndSelectAll)
+{
+    auto* memo = main.Control<QWidget>("Memo1");
+    emit memo->customContextMenuRequested(QPoint(5, 5));
+
+    QMenu* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+            shown = menu;
+    }
+    ASSERT_NE(shown, nullptr);
+    QStringList items;
+    for (const QAction* action : shown->actions())
+        if (!action->isSeparator())
+            items.append(action->text().remove(u'&').section(u'\t', 0, 0));
+    EXPECT_TRUE(items.contains(QStringLiteral("Copy")));
+    EXPECT_EQ(items.last(), QStringLiteral("Undo last operation"));
+    shown->close();
+}
+
+TEST_F(BatchWindow, NothingToUndoSaysSo)
+{
+    main.Window().findChild<QAction*>(QStringLiteral("UndoLastOperation1"))->trigger();
+    EXPECT_EQ(main.LogLines().last(), QStringLiteral("Nothing to undo: no file operation has left a journal."));
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST(MainWindow, ControlsCarryTheirCaptions)
         {"rkGlassButton2", "Open Mame exe/xml"}, {"ButtonClones", "Clones"},
         {"ButtonRomsList", "Roms List (XML/in disk)"}, {"PngSpeedButton1", "Source roms folder"},
         {"PngSpeedButton2", "Output folder"}, {"ButtonGoFile", "Go"}, {"Button3", "Go"},
-        {"Button1", "Check Version"}, {"CheckBox1", "Clones"}};
+        {"Button1", "Check Version"}, {"CheckBox1", "Clones"}, {"CheckBoxAskFirst", "Ask before Go"},
+        {"CheckBoxPermanent", "Delete permanently"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(main.Control<QAbstractButton>(name)->text(), QString::fromLatin1(caption)) << name;
     const std::pair<const char*, const char*> labels[] = {
@@ -267,6 +268,11 @@ TEST(Theme, EveryCaptionFitsItsControlUnderTheTheme)
             control->ensurePolished();
             EXPECT_LE(QFontMetrics(control->font()).horizontalAdvance(control->text()), control->width() - spent)
                 << name;
+        }
+        for (const char* name : {"CheckBoxAskFirst", "CheckBoxPermanent"}) {
+            auto* box = main.Control<QAbstractButton>(name);
+            box->ensurePolished();
+            EXPECT_LE(box->sizeHint().width(), box->width()) << name;
         }
         auto* link = main.Control<QLabel>("Label4");
         link->ensurePolished();

@@ -192,6 +192,7 @@ TEST_F(RomsListWindow, TheListFollowsABatchAtOnce)
     main->Control<QCheckBox>("CheckBox1")->click();
     main->Control<QAbstractButton>("ButtonClones")->click();
     main->Control<QComboBox>("ComboBox1")->setCurrentIndex(0); // Delete clone files
+    main->prompts.yesNoAnswers.push_back(true);
     main->Control<QAbstractButton>("ButtonGoFile")->click();
 
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("roms/puckman.7z"))));
