@@ -25,6 +25,13 @@ for entry in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$seeds"
   mkdir -p "$corpus"
   cp -n "fuzz/corpus/$seeds"/* "$corpus"/
+  # Real category lists stay in the shared data beside the repository; their start seeds the
+  # category target when they are there.
+  if [ "$seeds" = categories ] && [ -d ../shared/data ]; then
+    for list in ../shared/data/*.ini; do
+      [ -f "$list" ] && head -c 4096 "$list" > "$corpus/shared-$(basename "$list")"
+    done
+  fi
   echo "fuzzing $target for $seconds s"
   "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
     -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 "$corpus"
