@@ -28,11 +28,6 @@ QuarvelError Refusal(const QString& reason)
     return QuarvelError(QLatin1String(CategoryListWording.refusal) + reason);
 }
 
-QString Quoted(const QString& path)
-{
-    return QLatin1Char('"') + LogSafeText(path, WholeText) + QLatin1Char('"');
-}
-
 Section SectionOf(QByteArrayView header)
 {
     if (header == "[FOLDER_SETTINGS]" || header == "[ROOT_FOLDER]")
@@ -86,7 +81,7 @@ CategoryListSummary CategoryListFile::Load(const QString& path, CategoryTable& t
     const QByteArray text = IniFileText::Read(path, MaxBytes, CategoryListWording);
     const std::optional<CategoryListFormat> format = DetectFormat(text);
     if (!format)
-        throw Refusal(Quoted(path) + QStringLiteral(" is neither a catver.ini nor a sectioned category list."));
+        throw Refusal(QuotedPath(path) + QStringLiteral(" is neither a catver.ini nor a sectioned category list."));
 
     CategoryTable newTable;
     StringList newNames = names;
@@ -118,7 +113,7 @@ void CategoryListFile::BuildBuiltIn(const QByteArray& compressedList, CategoryTa
 QString CategoryListFile::LoadedLine(const QString& path, const CategoryListSummary& summary, std::int64_t elapsedMs)
 {
     return QStringLiteral("Category list %1 loaded: %2 categories, %3 machines [%4 ms]")
-        .arg(Quoted(path))
+        .arg(QuotedPath(path))
         .arg(summary.Categories)
         .arg(summary.Machines)
         .arg(elapsedMs);

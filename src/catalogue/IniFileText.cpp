@@ -26,11 +26,6 @@ bool LooksBinary(QByteArrayView bytes)
     return !StartsWithUtf16Mark(bytes) && bytes.contains('\0');
 }
 
-QString Quoted(const QString& path)
-{
-    return QLatin1Char('"') + LogSafeText(path, WholeText) + QLatin1Char('"');
-}
-
 class Refusals {
 public:
     Refusals(const QString& path, const IniFileText::Wording& wording)
@@ -40,14 +35,14 @@ public:
     }
 
     QuarvelError Open(const QString& reason) const { return Refuse(TextLines::OpenErrorText(path_, reason)); }
-    QuarvelError Empty() const { return Refuse(Quoted(path_) + QStringLiteral(" is empty.")); }
+    QuarvelError Empty() const { return Refuse(QuotedPath(path_) + QStringLiteral(" is empty.")); }
     QuarvelError Binary() const
     {
-        return Refuse(Quoted(path_) + QStringLiteral(" is a binary file, not a %1.").arg(QLatin1String(wording_.noun)));
+        return Refuse(QuotedPath(path_) + QStringLiteral(" is a binary file, not a %1.").arg(QLatin1String(wording_.noun)));
     }
     QuarvelError TooLarge(std::int64_t maxBytes) const
     {
-        return Refuse(Quoted(path_) + QStringLiteral(" is larger than %1 MB, too large for a %2.")
+        return Refuse(QuotedPath(path_) + QStringLiteral(" is larger than %1 MB, too large for a %2.")
                                           .arg(maxBytes >> 20)
                                           .arg(QLatin1String(wording_.noun)));
     }

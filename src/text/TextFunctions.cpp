@@ -37,6 +37,11 @@ QString LogSafeText(QStringView text, qsizetype maxChars)
     return safe;
 }
 
+QString QuotedPath(const QString& path)
+{
+    return QLatin1Char('"') + LogSafeText(path, WholeText) + QLatin1Char('"');
+}
+
 QString SystemReason(int error)
 {
     char buffer[256];

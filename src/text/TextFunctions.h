@@ -30,6 +30,8 @@ QString StripChar(const QString& text, QChar c, bool ignoreCase);
 // The text as one log or output line can show it: every control character (line breaks and
 // NUL included) written as \xNN, and a text longer than maxChars cut there with "...".
 QString LogSafeText(QStringView text, qsizetype maxChars = 256);
+// A path as a message quotes it: whole, between double quotes, control characters as LogSafeText writes them.
+QString QuotedPath(const QString& path);
 // The maxChars that never cuts: a file name or a field is shown whole, however long.
 inline constexpr qsizetype WholeText = std::numeric_limits<qsizetype>::max();
 

@@ -1,4 +1,5 @@
 #include "app/MainWindowHarness.h"
+#include "support/MachineKindsList.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 using test::PrintTo;
 
-// A BIOS with a game on it, the game's clone of a split set, a device with ROMs, a mechanical
-// machine and a game whose driver is preliminary; every archive present but the game's.
-const QByteArray KindsList = R"(<mame>
-<machine name="neogeo" isbios="yes"><description>Neo-Geo</description><rom name="bios.sp1"/><driver status="good"/></machine>
-<machine name="mslug" romof="neogeo"><description>Metal Slug</description><rom name="p1"/><driver status="good"/></machine>
-<machine name="mslugb" cloneof="mslug" romof="mslug"><description>Metal Slug bootleg</description><rom name="p1" merge="p1"/><driver status="imperfect"/></machine>
-<machine name="namco51" isdevice="yes" runnable="no"><description>Namco 51xx</description><rom name="51xx"/></machine>
-<machine name="flipper" ismechanical="yes"><description>Flipper</description><driver status="good"/></machine>
-<machine name="galaga"><description>Galaga</description><rom name="g1"/><device_ref name="namco51"/><driver status="preliminary"/></machine>
-</mame>
-)";
-
 class MachineKindsWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,7 +28,7 @@ protected:
             WriteFile(roms + QString::fromLatin1(name) + QStringLiteral(".7z"), "data");
         main.ChooseSourceFolder(roms);
         const QString list = folder.filePath(QStringLiteral("list.xml"));
-        WriteFile(list, KindsList);
+        WriteFile(list, MachineKindsList);
         main.pickers.fileAnswers.push_back(list);
         main.Control<QAbstractButton>("rkGlassButton2")->click();
         main.Control<QAbstractButton>("ButtonRomsList")->click();

@@ -1,5 +1,6 @@
 // Imports the machine list of the real emulator from Debian's mame package.
 #include "app/MainWindowHarness.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -37,14 +38,14 @@ TEST(MameEndToEnd, ExecutableRoadImportsTheRealMachineList)
 {
     ASSERT_TRUE(QFileInfo(Mame).isExecutable()) << "the set-up installs Debian's mame package";
     QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    test::ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
 
     MainWindowHarness main;
     main.WaitForStartUp();
     main.pickers.fileAnswers.push_back(Mame);
     main.prompts.yesNoAnswers.push_back(false);
     main.Control<QAbstractButton>("rkGlassButton2")->click();
-    qunsetenv("XDG_CACHE_HOME");
 
     const QString generated = cache.filePath(QStringLiteral("Quarvel/tempmamelist.xml"));
     ASSERT_TRUE(main.prompts.errors.isEmpty()) << main.prompts.errors.join(u'\n').toStdString();

@@ -1,4 +1,5 @@
 #include "catalogue/MameListGenerator.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -35,10 +36,10 @@ TEST(MameListGenerator, ListGoesNextToAWritableExecutableElseToTheCache)
               folder.filePath(QStringLiteral("tempmamelist.xml")));
 
     QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    test::ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     EXPECT_EQ(MameListGenerator::ListPathFor(QStringLiteral("/usr/games/mame")),
               cache.filePath(QStringLiteral("Quarvel/tempmamelist.xml")));
-    qunsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -183,11 +182,7 @@ TEST(CliRealMame, ListsTheMachinesTheEmulatorReports)
         GTEST_SKIP() << "MAME is not installed at /usr/games/mame (Debian package mame)";
     QTemporaryDir folder;
     test::WriteCollection(folder.path());
-    // The generated list goes to a cache folder of the test's own, so runs side by side never
-    // write one file.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
     const test::CliResult result = test::RunCli(folder.path(), {"list", "--list", mame, "--source", "roms"});
-    qunsetenv("XDG_CACHE_HOME");
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.startsWith(Header));
     EXPECT_GT(result.out.count('\n'), 40000);

@@ -1,4 +1,5 @@
 #include "cli/CliProcess.h"
+#include "support/MachineKindsList.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
@@ -17,23 +18,10 @@ namespace {
 
 using test::PrintTo;
 
-// A BIOS with a game on it and the game's clone of a split set, a device with ROMs that a
-// preliminary game refers to, a mechanical machine and a board that does not run on its own.
-const QByteArray KindsList = R"(<mame>
-<machine name="neogeo" isbios="yes"><description>Neo-Geo</description><rom name="bios"/><driver status="good"/></machine>
-<machine name="mslug" romof="neogeo"><description>Metal Slug</description><rom name="p1"/><driver status="good"/></machine>
-<machine name="mslugb" cloneof="mslug" romof="mslug"><description>Metal Slug bootleg</description><rom name="p1" merge="p1"/><driver status="imperfect"/></machine>
-<machine name="namco51" isdevice="yes" runnable="no"><description>Namco 51xx</description><rom name="51xx"/></machine>
-<machine name="flipper" ismechanical="yes"><description>Flipper</description><driver status="good"/></machine>
-<machine name="galaga"><description>Galaga</description><rom name="g1"/><device_ref name="namco51"/><driver status="preliminary"/></machine>
-<machine name="fruit" runnable="no"><description>Fruit board</description></machine>
-</mame>
-)";
-
 void WriteKindsCollection(const QString& folder)
 {
     const QDir dir(folder);
-    test::WriteFile(dir.filePath(QStringLiteral("list.xml")), KindsList);
+    test::WriteFile(dir.filePath(QStringLiteral("list.xml")), test::MachineKindsList);
     for (const char* name : {"neogeo", "mslugb", "flipper", "galaga"})
         test::WriteFile(dir.filePath(QStringLiteral("roms/%1.7z").arg(QLatin1String(name))), "data");
     test::WriteFile(dir.filePath(QStringLiteral("best.ini")),
