@@ -33,12 +33,6 @@ std::optional<MachineKind> MachineKindOfWord(const QString& word)
     return found == Kinds.end() ? std::nullopt : std::optional<MachineKind>(found->kind);
 }
 
-bool IsOfKind(const MachineTraits& traits, MachineKind kind)
-{
-    const auto info = std::find_if(Kinds.begin(), Kinds.end(), [&](const MachineKindInfo& each) { return each.kind == kind; });
-    return info != Kinds.end() && info->holds(traits);
-}
-
 bool IsWorkingGame(const MachineTraits& traits)
 {
     return IsGame(traits) &&

@@ -24,7 +24,6 @@ struct MachineKindInfo {
 // Every kind, in the order the command line's help names them.
 std::span<const MachineKindInfo> MachineKinds();
 std::optional<MachineKind> MachineKindOfWord(const QString& word);
-bool IsOfKind(const MachineTraits& traits, MachineKind kind);
 
 // A game whose driver MAME rates good or imperfect.
 bool IsWorkingGame(const MachineTraits& traits);

@@ -141,7 +141,7 @@ TEST_P(MachineTraitsCases, ReadFromTheListAndSortedIntoKinds)
     const MachineTraits& traits = fixture.knowledge.Traits(fixture.Row(expected.machine));
     std::vector<const char*> kinds;
     for (const MachineKindInfo& info : MachineKinds())
-        if (IsOfKind(traits, info.kind))
+        if (info.holds(traits))
             kinds.push_back(info.word);
     EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.end()),
               std::vector<std::string>(expected.kinds.begin(), expected.kinds.end()));
