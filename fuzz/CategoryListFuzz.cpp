@@ -218,6 +218,15 @@ QString FirstCategory(const std::vector<Machine>& machines, const QString& name)
     return {};
 }
 
+// The names list keeps one spelling of each category whatever its letter case.
+bool ListsEqualName(const quarvel::StringList& names, const QString& category)
+{
+    for (const QString& name : names.Lines())
+        if (names.Compare(name, category) == 0)
+            return true;
+    return false;
+}
+
 void CompareTable(const quarvel::CategoryTable& table, const quarvel::StringList& names,
                   const std::vector<Machine>& machines)
 {
@@ -227,7 +236,7 @@ void CompareTable(const quarvel::CategoryTable& table, const quarvel::StringList
         CHECK(table.GenreList()[i].Category == machines[i].category);
         CHECK(table.FindCategory(machines[i].name) == FirstCategory(machines, machines[i].name));
         CHECK(table.FindCategory(machines[i].name.toUpper()) == FirstCategory(machines, machines[i].name.toUpper()));
-        CHECK(names.IndexOf(machines[i].category) >= 0);
+        CHECK(ListsEqualName(names, machines[i].category));
     }
 }
 
