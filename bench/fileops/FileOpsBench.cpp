@@ -2,7 +2,7 @@
 // copies 2,000 archives of 1 MB with "Copy non-clones", each next to `mv` and `cp` of the same files in
 // the same run, and prints archives per second (min / median / max) for both sides. Then moves 8,000
 // small archives and undoes the move's journal, round after round, and prints the milliseconds of each
-// (min / median / max). Every operation writes its journal as the program does, flushed line by line.
+// (min / median / max). Every operation writes its journal as the program does.
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"

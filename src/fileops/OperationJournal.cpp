@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,7 +43,13 @@ int SyncFolder(const QString& folder)
     return error;
 }
 
-int AppendTo(int descriptor, const QByteArray& line)
+// A system crash loses at most this much of the journal's end. The lines reach the system at once,
+// so a crash of the program loses none of them; waiting for the disk at every line, or even every
+// 64 lines, makes a move within one file system tens of times slower, since each wait also writes
+// out the renames before it.
+constexpr std::chrono::milliseconds TimePerSync{250};
+
+int WriteAll(int descriptor, const QByteArray& line)
 {
     qsizetype done = 0;
     while (done < line.size()) {
@@ -55,8 +62,19 @@ int AppendTo(int descriptor, const QByteArray& line)
             return EIO;
         done += written;
     }
-    // The data and the length the file needs to read it back; its times may wait.
+    return 0;
+}
+
+// The data and the length the file needs to read it back; its times may wait.
+int SyncData(int descriptor)
+{
     return fdatasync(descriptor) == 0 ? 0 : errno;
+}
+
+int AppendTo(int descriptor, const QByteArray& line)
+{
+    const int error = WriteAll(descriptor, line);
+    return error != 0 ? error : SyncData(descriptor);
 }
 
 } // namespace
@@ -89,6 +107,9 @@ OperationJournal::OperationJournal(const QString& folder, const JournalHeader& h
 
 OperationJournal::~OperationJournal()
 {
+    // Every line is already written: a failure here costs only their surviving a system crash.
+    if (unsynced_)
+        SyncData(descriptor_);
     close(descriptor_);
     if (!recorded_)
         unlink(QFile::encodeName(path_).constData());
@@ -96,8 +117,17 @@ OperationJournal::~OperationJournal()
 
 void OperationJournal::Record(const JournalEntry& entry)
 {
-    Append(JournalLine::OfEntry(entry));
+    if (const int error = WriteAll(descriptor_, JournalLine::OfEntry(entry)); error != 0)
+        throw WriteError(path_, error);
     recorded_ = true;
+    unsynced_ = true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSync_ < TimePerSync)
+        return;
+    if (const int error = SyncData(descriptor_); error != 0)
+        throw WriteError(path_, error);
+    unsynced_ = false;
+    lastSync_ = now;
 }
 
 void OperationJournal::Append(const QByteArray& line)
