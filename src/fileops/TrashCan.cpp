@@ -232,7 +232,9 @@ public:
                 return errno;
             }
             infoPath_ = infoPath;
-            const bool written = WriteAll(descriptor, info) && fsync(descriptor) == 0;
+            // No wait for the disk: it cost a few milliseconds per archive, and the operation's
+            // journal, which reaches the disk a quarter second apart, names the original place too.
+            const bool written = WriteAll(descriptor, info);
             const int error = errno;
             if (close(descriptor) != 0 || !written) {
                 Release();
