@@ -110,9 +110,15 @@ QByteArrayView AttributesAfter(const char* at, const char* end, qsizetype nameLe
     return QByteArrayView(from, (close ? close : end) - from);
 }
 
+// Where the walk over a machine's children goes after one child. MAME writes the children in the
+// order its document type fixes: roms, disks, device references, samples, chips, displays,
+// sound, input, then dip switches, configurations, ports and adjusters, which hold half of the
+// list's text and nothing read here, then the driver, then features, devices and slots.
+enum class NextChild { Following, Driver, None };
+
 // Looks at the one child element starting just after its "<" at at. Most elements of a
 // machine are roms, chips, ports and dip switches: the first letter sends them on their way.
-void ReadChild(const char* at, const char* end, MachineTraits& traits, MachineKnowledge& knowledge)
+NextChild ReadChild(const char* at, const char* end, MachineTraits& traits, MachineKnowledge& knowledge)
 {
     switch (*at) {
     case 'r':
@@ -120,7 +126,7 @@ void ReadChild(const char* at, const char* end, MachineTraits& traits, MachineKn
             const ListedRom rom = ListedRomReader::ReadRom(AttributesAfter(at, end, 4), knowledge.Roms());
             traits.hasOwnRoms = traits.hasOwnRoms || !rom.IsMerged();
         }
-        return;
+        return NextChild::Following;
     case 'd':
         if (StartsWith(at, end, "device_ref ")) {
             if (const QByteArrayView device = FirstAttribute(AttributesAfter(at, end, 11), "name"); !device.isEmpty())
@@ -129,17 +135,31 @@ void ReadChild(const char* at, const char* end, MachineTraits& traits, MachineKn
             ListedRomReader::ReadDisk(AttributesAfter(at, end, 5), knowledge.Roms());
         } else if (StartsWith(at, end, "driver ")) {
             traits.driverStatus = StatusOf(FirstAttribute(AttributesAfter(at, end, 7), "status"));
+            return NextChild::None;
+        } else if (StartsWith(at, end, "dipswitch ")) {
+            return NextChild::Driver;
         } else if (traits.orientation == ScreenOrientation::Unknown && StartsWith(at, end, "display ")) {
             traits.orientation = OrientationOf(Attribute(AttributesAfter(at, end, 8), "rotate"));
         }
-        return;
+        return NextChild::Following;
     case 'i':
         if (StartsWith(at, end, "input "))
             traits.players = PlayersOf(FirstAttribute(AttributesAfter(at, end, 6), "players"));
-        return;
+        return NextChild::Following;
+    case 'c':
+        return StartsWith(at, end, "configuration ") ? NextChild::Driver : NextChild::Following;
+    case 'p':
+        return StartsWith(at, end, "port ") ? NextChild::Driver : NextChild::Following;
     default:
-        return;
+        return NextChild::Following;
     }
+}
+
+// The "<" of the machine's driver element, or nullptr when it has none.
+const char* DriverAfter(const char* at, const char* end)
+{
+    const qsizetype found = QByteArrayView(at, end - at).indexOf(QByteArrayView("<driver "));
+    return found < 0 ? nullptr : at + found;
 }
 
 } // namespace
@@ -159,8 +179,13 @@ MachineTraits MachineTraitsReader::Read(QByteArrayView machineText, MachineKnowl
     const char* const end = machineText.data() + machineText.size();
     const char* at = machineTag.data() + machineTag.size();
     while (at < end && (at = static_cast<const char*>(std::memchr(at, '<', std::size_t(end - at)))) != nullptr) {
-        if (++at < end)
-            ReadChild(at, end, traits, knowledge);
+        if (++at >= end)
+            break;
+        const NextChild next = ReadChild(at, end, traits, knowledge);
+        if (next == NextChild::None)
+            break;
+        if (next == NextChild::Driver && (at = DriverAfter(at, end)) == nullptr)
+            break;
     }
     return traits;
 }
