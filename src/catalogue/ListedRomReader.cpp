@@ -14,21 +14,28 @@ bool IsBlank(char c)
 }
 
 // Calls take(name, value) for every name="value" pair of the tag, in one pass: a rom tag has
-// up to nine attributes and the real list some 340,000 rom tags.
+// up to nine short attributes and the real list some 340,000 rom tags, so a plain walk over
+// the characters beats a library search per quote.
 template <typename Take>
 void ForEachAttribute(QByteArrayView tag, Take take)
 {
-    qsizetype at = 0;
-    while (at < tag.size()) {
-        while (at < tag.size() && IsBlank(tag[at]))
+    const char* at = tag.data();
+    const char* const end = at + tag.size();
+    while (at < end) {
+        while (at < end && IsBlank(*at))
             ++at;
-        const qsizetype equals = tag.indexOf('=', at);
-        if (equals < 0 || equals + 1 >= tag.size() || tag[equals + 1] != '"')
+        const char* const name = at;
+        while (at < end && *at != '=')
+            ++at;
+        if (end - at < 2 || at[1] != '"')
             return;
-        const qsizetype close = tag.indexOf('"', equals + 2);
-        if (close < 0)
+        const char* const value = at + 2;
+        const char* close = value;
+        while (close < end && *close != '"')
+            ++close;
+        if (close == end)
             return;
-        take(tag.sliced(at, equals - at), tag.sliced(equals + 2, close - equals - 2));
+        take(QByteArrayView(name, at - name), QByteArrayView(value, close - value));
         at = close + 1;
     }
 }
