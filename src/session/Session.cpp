@@ -13,6 +13,7 @@
 #include "fileops/OperationJournal.h"
 #include "files/Paths.h"
 #include "markup/TLibXML2.h"
+#include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "text/ListText.h"
 #include "text/TextFunctions.h"
@@ -195,8 +196,13 @@ QString Session::SourceExtension() const
 
 bool Session::ScanSourceFolder()
 {
-    sourceScanned_ =
-        quarvel::ScanSourceFolder(settings_.SourceFolder, SourceExtension(), sourceFiles_, reporting_.log, reporting_.pump);
+    SourceArchives archives(settings_.SourceFolder, SourceExtension());
+    return ScanArchives(archives);
+}
+
+bool Session::ScanArchives(SourceArchives& archives)
+{
+    sourceScanned_ = quarvel::ScanSourceFolder(archives, sourceFiles_, reporting_.log, reporting_.pump);
     if (!sourceScanned_) {
         // The archives listed before belong to a folder that is not the chosen one any more.
         sourceFiles_.Clear();
@@ -209,8 +215,13 @@ bool Session::ScanSourceFolder()
 
 void Session::MatchRomFiles()
 {
-    quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,
-                           reporting_.pump);
+    SourceArchives archives(settings_.SourceFolder, SourceExtension());
+    MatchArchives(archives);
+}
+
+void Session::MatchArchives(SourceArchives& archives)
+{
+    quarvel::MatchRomFiles(romList_, archives, reporting_.log, reporting_.progress, reporting_.pump);
     emit archivesChanged();
 }
 
@@ -425,8 +436,9 @@ ArchiveLocations Session::BatchLocations() const
 
 void Session::RescanSourceFolder()
 {
-    ScanSourceFolder();
-    MatchRomFiles();
+    SourceArchives archives(settings_.SourceFolder, SourceExtension());
+    ScanArchives(archives);
+    MatchArchives(archives);
 }
 
 VersionCheckOutcome Session::CheckVersion(HttpClient& client, const QUrl& url)

@@ -4,6 +4,7 @@
 #include "ScopedTmpfs.h"
 #include "fileops/FileActions.h"
 #include "reporting/EventPump.h"
+#include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -238,9 +239,10 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     const FileActions actions([&](qint64) {
         entriesDuringCopy = QDir(output).entryList(QDir::Files | QDir::Hidden);
         StringList sourceFiles;
-        ScanSourceFolder(output, QStringLiteral("zip"), sourceFiles, scanLog, noPump);
+        SourceArchives archives(output, QStringLiteral("zip"));
+        ScanSourceFolder(archives, sourceFiles, scanLog, noPump);
         test::RecordingProgress progress;
-        MatchRomFiles(roms, output, QStringLiteral("zip"), scanLog, progress, noPump);
+        MatchRomFiles(roms, archives, scanLog, progress, noPump);
         return true;
     });
 
