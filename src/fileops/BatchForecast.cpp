@@ -12,7 +12,7 @@ BatchForecast BatchForecast::Of(BatchOperation operation, const ArchiveItems& ar
 {
     BatchForecast forecast;
     for (const ArchiveItem& archive : archives) {
-        const QFileInfo source(locations.SourcePath(archive.fileName));
+        const QFileInfo source(PathOf(locations.Source(archive.fileName)));
         if (!source.isFile())
             continue;
         ArchiveForecast one;

@@ -51,17 +51,18 @@ const OperationTexts& TextsOf(BatchOperation operation)
     return Texts[static_cast<std::size_t>(operation)];
 }
 
-ArchiveActionOutcome Act(BatchOperation operation, JournaledActions& actions, const QString& source,
-                         const QString& destination)
+ArchiveActionOutcome Act(BatchOperation operation, JournaledActions& actions, const ArchiveLocations& locations,
+                         const QString& fileName)
 {
+    const FolderFile source = locations.Source(fileName);
     switch (operation) {
     case BatchOperation::DeleteClones:
         return actions.Delete(source);
     case BatchOperation::MoveClones:
     case BatchOperation::MoveOriginals:
-        return actions.Move(source, destination);
+        return actions.Move(source, locations.Destination(fileName));
     case BatchOperation::CopyOriginals:
-        return actions.Copy(source, destination, BatchExistingDestination(operation));
+        return actions.Copy(source, locations.Destination(fileName), BatchExistingDestination(operation));
     }
     return ArchiveActionOutcome::Of({FileActionResult::Failed});
 }
@@ -72,8 +73,7 @@ ArchiveActionOutcome ActOnArchive(BatchOperation operation, JournaledActions& ac
                                   const ArchiveLocations& locations, const QString& fileName)
 {
     try {
-        return Act(operation, actions, locations.SourcePath(fileName),
-                   BatchDestinationPath(operation, locations, fileName));
+        return Act(operation, actions, locations, fileName);
     } catch (const std::exception&) {
         return ArchiveActionOutcome::Of({FileActionResult::Failed});
     }
@@ -110,7 +110,7 @@ bool WalksCloneNames(BatchOperation operation)
 
 QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& fileName)
 {
-    return operation == BatchOperation::DeleteClones ? QString() : locations.DestinationPath(fileName);
+    return operation == BatchOperation::DeleteClones ? QString() : PathOf(locations.Destination(fileName));
 }
 
 bool RemovesFromSource(BatchOperation operation)
@@ -155,7 +155,7 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
         } else if (!ArchiveWasMissing(result.Result())) {
             ++outcome.failed;
             log.AppendLine(QString::fromLatin1(texts.errorPrefix)
-                           + LogSafeText(locations.SourcePath(walked[i].fileName), WholeText) + QStringLiteral(": ")
+                           + LogSafeText(PathOf(locations.Source(walked[i].fileName)), WholeText) + QStringLiteral(": ")
                            + result.Reason());
             // A stop of the action's own says why below; otherwise the folders may say it.
             if (result.stopLine.isEmpty())
