@@ -357,9 +357,9 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel)
 BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting)
 {
     const ArchiveLocations locations = BatchLocations();
-    const QString destination = operation == BatchOperation::DeleteClones ? QString() : locations.destinationFolder;
-    const std::unique_ptr<OperationJournal> journal = StartJournal(BatchOperationTitle(operation), destination,
-                                                                   reporting.log);
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
+    const QString destination = info.Deletes() ? QString() : locations.destinationFolder;
+    const std::unique_ptr<OperationJournal> journal = StartJournal(info.Title(), destination, reporting.log);
     if (!journal) {
         BatchOutcome refused;
         refused.stopped = true;
@@ -378,7 +378,7 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, Ope
     const BatchOutcome outcome = RunBatchOperation(
         operation, BatchArchives(operation), locations, cancel, reporting.log, reporting.progress, reporting.pump,
         actions, [&](const ArchiveItem& archive, FileActionResult result) {
-            changed = RecordResult(archive, result, RemovesFromSource(operation)) || changed;
+            changed = RecordResult(archive, result, info.RemovesFromSource()) || changed;
         });
     if (changed)
         ReconcileWithDisk();
@@ -420,7 +420,7 @@ void Session::CancelOperation()
 
 ArchiveItems Session::BatchArchives(BatchOperation operation) const
 {
-    const bool clones = WalksCloneNames(operation);
+    const bool clones = BatchOperationInfo::Of(operation).walksClones;
     ArchiveItems archives;
     for (std::size_t machine = 0; machine < romList_.size(); ++machine) {
         if (romList_[machine].IsClone == clones)
