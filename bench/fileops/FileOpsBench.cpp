@@ -132,8 +132,8 @@ bool RunOperation(quarvel::BatchOperation operation, const QStringList& names, c
     quarvel::ArchiveItems archives;
     for (const QString& name : names)
         archives.push_back({archives.size(), locations.ArchiveName(name)});
-    quarvel::OperationJournal journal(JournalsOf(root),
-                                      {quarvel::BatchOperationTitle(operation), quarvel::JournalLine::Now(), from, to});
+    quarvel::OperationJournal journal(
+        JournalsOf(root), {quarvel::BatchOperationInfo::Of(operation).Title(), quarvel::JournalLine::Now(), from, to});
     quarvel::JournaledActions actions(journal, quarvel::Deletion::ToTrash);
     const quarvel::BatchOutcome outcome = quarvel::RunBatchOperation(operation, archives, locations, cancel, log,
                                                                      progress, pump, actions);

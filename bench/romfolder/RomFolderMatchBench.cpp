@@ -6,6 +6,7 @@
 #include "support/Sinks.h"
 #include "support/Timing.h"
 #include "catalogue/Rom.h"
+#include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "reporting/EventPump.h"
 #include "text/StringList.h"
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     QString scanLine;
     const int runs = options.Runs(9);
     const Side scan = Timed([&] {
-        quarvel::ScanSourceFolder(source, QStringLiteral("7z"), sourceFiles, log, noPump);
+        quarvel::SourceArchives archives(source, QStringLiteral("7z"));
+        quarvel::ScanSourceFolder(archives, sourceFiles, log, noPump);
         scanLine = log.last;
     });
     const Side match = Timed([&] { quarvel::MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump); });

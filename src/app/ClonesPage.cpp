@@ -34,11 +34,11 @@ const QString CancelCaption = QStringLiteral("Cancel");
 QString BatchQuestion(BatchOperation operation, const BatchForecast& forecast, const SessionSettings& settings)
 {
     QString where = QStringLiteral("to ") + settings.OutFolder;
-    if (operation == BatchOperation::DeleteClones)
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
+    if (info.Deletes())
         where = settings.DeletePermanently ? QStringLiteral("deleted permanently") : QStringLiteral("to the trash");
     QString text = QStringLiteral("%1: %2 archives, %3, %4.")
-                       .arg(BatchOperationTitle(operation), QString::number(forecast.archives),
-                            FormatSize(forecast.bytes), where);
+                       .arg(info.Title(), QString::number(forecast.archives), FormatSize(forecast.bytes), where);
     if (forecast.wouldFail > 0)
         text +=
             QStringLiteral(" %1 more would fail: the output folder has files of their names.").arg(forecast.wouldFail);
@@ -75,8 +75,8 @@ void ClonesPage::CreateControls()
     edit2_ = Named(new QLineEdit(this), "Edit2");
     label1_ = Named(new QLabel(QStringLiteral("File operations"), this), "Label1");
     comboBox1_ = MakeDropDown({}, "ComboBox1", this);
-    for (const BatchOperation operation : BatchOperations)
-        comboBox1_->addItem(BatchOperationTitle(operation), int(operation));
+    for (const BatchOperationInfo& info : BatchOperationTable)
+        comboBox1_->addItem(info.Title(), int(info.operation));
     comboBox1_->setCurrentIndex(0);
     buttonGoFile_ = MakeButton(GoCaption, "ButtonGoFile", this);
     label2_ = Named(new QLabel(QStringLiteral("XML operations (tbd)"), this), "Label2");
@@ -238,7 +238,7 @@ bool ClonesPage::MayRunBatch(BatchOperation operation)
     const BatchForecast forecast = session.ForecastBatch(operation);
     // A run that would touch nothing, or that its output folder stops before it starts, is not worth a question.
     const bool wouldAct = forecast.archives > 0
-                          && (operation == BatchOperation::DeleteClones || FolderExists(settings.OutFolder));
+                          && (BatchOperationInfo::Of(operation).Deletes() || FolderExists(settings.OutFolder));
     return !wouldAct || services_.page.prompts.AskYesNo(BatchQuestion(operation, forecast, settings));
 }
 

@@ -6,31 +6,16 @@
 #include "text/SizeText.h"
 #include "text/TextFunctions.h"
 
-#include <array>
-
 namespace quarvel {
 
 namespace {
 
-struct PreviewTexts {
-    const char* verb;
-    const char* finalSuffix;
-};
-
-constexpr std::array<PreviewTexts, 4> Texts{{
-    {"delete", " clones would be deleted"},
-    {"move", " clones would be moved"},
-    {"move", " originals would be moved"},
-    {"copy", " originals would be copied"},
-}};
-
-QString ActionLine(BatchOperation operation, const ArchiveForecast& archive)
+QString ActionLine(const BatchOperationInfo& info, const ArchiveForecast& archive)
 {
     if (archive.wouldFail)
         return QStringLiteral("Would fail, %1 exists").arg(archive.destination);
-    const PreviewTexts& texts = Texts[static_cast<std::size_t>(operation)];
-    QString line =
-        QStringLiteral("Would %1 %2").arg(QString::fromLatin1(texts.verb), LogSafeText(archive.source, WholeText));
+    QString line = QStringLiteral("Would %1 %2")
+                       .arg(QString::fromLatin1(info.previewVerb), LogSafeText(archive.source, WholeText));
     if (!archive.destination.isEmpty())
         line += QStringLiteral(" to ") + LogSafeText(archive.destination, WholeText);
     return line;
@@ -42,12 +27,12 @@ void BatchPreview::Print(BatchOperation operation, const ArchiveItems& archives,
                          std::FILE* stream)
 {
     StreamLog log(stream);
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
     const BatchForecast forecast = BatchForecast::Of(
         operation, archives, locations,
-        [&](const ArchiveForecast& archive) { log.AppendLine(ActionLine(operation, archive)); });
+        [&](const ArchiveForecast& archive) { log.AppendLine(ActionLine(info, archive)); });
     log.AppendLine(QStringLiteral("Dry run, %1%2: %3 bytes (%4)")
-                       .arg(QString::number(forecast.archives),
-                            QString::fromLatin1(Texts[static_cast<std::size_t>(operation)].finalSuffix),
+                       .arg(QString::number(forecast.archives), QString::fromLatin1(info.previewSuffix),
                             QString::number(forecast.bytes), FormatSize(forecast.bytes)));
 }
 

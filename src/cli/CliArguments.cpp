@@ -138,8 +138,7 @@ void ReadValues(const QCommandLineParser& parser, CliOptions& options)
     options.dryRun = parser.isSet(QStringLiteral("dry-run"));
     options.fixDatPath = parser.value(QStringLiteral("fixdat"));
     options.permanent = parser.isSet(QStringLiteral("permanent"));
-    const std::optional<BatchOperation> operation = BatchOperationOf(options.command);
-    if (operation && *operation != BatchOperation::DeleteClones)
+    if (CliCommandTable::CommandOf(options.command)->options.contains(QStringLiteral("output")))
         options.outputFolder = FolderOf(Required(parser, "output"));
 }
 

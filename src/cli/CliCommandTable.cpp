@@ -49,6 +49,20 @@ const std::vector<CliOptionSpec> OptionSpecs{
 const QStringList FilterOptions{"present", "no-clones", "filter",      "category",
                                 "categories", "kind",  "working", "folder-file", "section"};
 
+// A batch operation's command: its words come with the operation, its options follow from what it does.
+CliCommandSpec BatchCommand(CliCommand command, BatchOperation operation, const char* summary, const char* description)
+{
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
+    QStringList options{"list", "source"};
+    if (!info.Deletes())
+        options.append("output");
+    options.append("type");
+    if (info.Deletes())
+        options.append("permanent");
+    options.append("dry-run");
+    return {command, info.words, summary, description, options, {}, nullptr, operation};
+}
+
 const std::vector<CliCommandSpec> CommandSpecs{
     {CliCommand::List, "list", "print the machines as TSV or JSON lines",
      "Prints one row per machine in the list's order: Rom, Game, Year, Manufacturer, Category, Size (bytes), "
@@ -77,24 +91,20 @@ const std::vector<CliCommandSpec> CommandSpecs{
      {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
       "section", "format", "fixdat"},
      {"present"}},
-    {CliCommand::DeleteClones, "clones delete", "delete the archives of the clones",
-     "Moves the archive of every clone of the list that is in the source folder to the trash of its volume, "
-     "where the desktop can restore it, or deletes it for good with --permanent. A volume without a trash "
-     "keeps its archives.",
-     {"list", "source", "type", "permanent", "dry-run"},
-     {}},
-    {CliCommand::MoveClones, "clones move", "move the archives of the clones to --output",
-     "Moves the archive of every clone of the list that is in the source folder to the output folder.",
-     {"list", "source", "output", "type", "dry-run"},
-     {}},
-    {CliCommand::MoveOriginals, "originals move", "move the archives of the originals to --output",
-     "Moves the archive of every original of the list that is in the source folder to the output folder.",
-     {"list", "source", "output", "type", "dry-run"},
-     {}},
-    {CliCommand::CopyOriginals, "originals copy", "copy the archives of the originals to --output",
-     "Copies the archive of every original of the list that is in the source folder to the output folder.",
-     {"list", "source", "output", "type", "dry-run"},
-     {}},
+    BatchCommand(CliCommand::DeleteClones, BatchOperation::DeleteClones, "delete the archives of the clones",
+                 "Moves the archive of every clone of the list that is in the source folder to the trash of its "
+                 "volume, where the desktop can restore it, or deletes it for good with --permanent. A volume "
+                 "without a trash keeps its archives."),
+    BatchCommand(CliCommand::MoveClones, BatchOperation::MoveClones, "move the archives of the clones to --output",
+                 "Moves the archive of every clone of the list that is in the source folder to the output folder."),
+    BatchCommand(CliCommand::MoveOriginals, BatchOperation::MoveOriginals,
+                 "move the archives of the originals to --output",
+                 "Moves the archive of every original of the list that is in the source folder to the output "
+                 "folder."),
+    BatchCommand(CliCommand::CopyOriginals, BatchOperation::CopyOriginals,
+                 "copy the archives of the originals to --output",
+                 "Copies the archive of every original of the list that is in the source folder to the output "
+                 "folder."),
     {CliCommand::Undo, "undo", "reverse the last file operation, or the one of JOURNAL",
      "Reverses a file operation from its journal, its last archive first: moved and trashed archives go back "
      "where they were, never replacing a file there, and the copies it made go while they are as it made them "
@@ -170,6 +180,12 @@ const CliGroupSpec* CliCommandTable::GroupOf(CliCommand command)
     return found == GroupSpecs.end() ? nullptr : &*found;
 }
 
+std::optional<BatchOperation> CliCommandTable::BatchOperationOf(CliCommand command)
+{
+    const CliCommandSpec* spec = CommandOf(command);
+    return spec ? spec->batch : std::nullopt;
+}
+
 const CliOptionSpec& CliCommandTable::Option(const QString& name)
 {
     const auto found = std::ranges::find_if(
@@ -204,7 +220,7 @@ QString CliCommandTable::ProgramDescription()
 QString CliCommandTable::DescriptionOf(const CliCommandSpec& command)
 {
     const QString description = QString::fromLatin1(command.description);
-    if (!BatchOperationOf(command.command))
+    if (!command.batch)
         return description;
     return description + QStringLiteral(" Logs as the window does, and writes a journal that quarvel-cli undo "
                                         "reverses. Ctrl-C or SIGTERM stops between two archives.");

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "fileops/BatchOperation.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace quarvel {
@@ -27,6 +29,8 @@ struct CliCommandSpec {
     QStringList implied;     // options always in force that it still takes, and never lists
     // The placeholder of the one word it may take after its own, nullptr for none: "JOURNAL".
     const char* operand = nullptr;
+    // The batch operation it runs; nothing for the commands that only read.
+    std::optional<BatchOperation> batch = std::nullopt;
 };
 
 // A word that names no command alone but the commands that start with it.
@@ -56,6 +60,8 @@ public:
     // Nullptr for a command or a group the table does not hold.
     static const CliCommandSpec* CommandOf(CliCommand command);
     static const CliGroupSpec* GroupOf(CliCommand command);
+    // The batch operation the command runs; nothing for the commands that only read.
+    static std::optional<BatchOperation> BatchOperationOf(CliCommand command);
     // Throws std::out_of_range for a name the table does not hold.
     static const CliOptionSpec& Option(const QString& name);
     // The commands whose names start with the group's word, in the table's order.

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "catalogue/MachineKind.h"
-#include "fileops/BatchOperation.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace quarvel {
 
@@ -27,32 +24,6 @@ enum class CliCommand {
     Clones,
     Originals
 };
-
-// The batch operation a command runs; nothing for the commands that only read.
-inline std::optional<BatchOperation> BatchOperationOf(CliCommand command)
-{
-    switch (command) {
-    case CliCommand::DeleteClones:
-        return BatchOperation::DeleteClones;
-    case CliCommand::MoveClones:
-        return BatchOperation::MoveClones;
-    case CliCommand::MoveOriginals:
-        return BatchOperation::MoveOriginals;
-    case CliCommand::CopyOriginals:
-        return BatchOperation::CopyOriginals;
-    case CliCommand::None:
-    case CliCommand::List:
-    case CliCommand::Size:
-    case CliCommand::Needs:
-    case CliCommand::Audit:
-    case CliCommand::Undo:
-    case CliCommand::Journal:
-    case CliCommand::Clones:
-    case CliCommand::Originals:
-        break;
-    }
-    return std::nullopt;
-}
 
 enum class RowFormat { Tsv, Json };
 

@@ -6,6 +6,7 @@
 #include "cli/AuditRowWriter.h"
 #include "cli/BatchPreview.h"
 #include "cli/CliArguments.h"
+#include "cli/CliCommandTable.h"
 #include "cli/CliError.h"
 #include "cli/CliHelp.h"
 #include "cli/CliSession.h"
@@ -38,7 +39,7 @@ void Print(std::FILE* stream, const QString& text)
 // A move or copy into a folder that is not there is refused before the list is even read.
 void CheckOutputFolder(const CliOptions& options, BatchOperation operation)
 {
-    if (operation != BatchOperation::DeleteClones && !FolderExists(options.outputFolder))
+    if (!BatchOperationInfo::Of(operation).Deletes() && !FolderExists(options.outputFolder))
         throw CliError(QStringLiteral("output folder not found: %1").arg(LogSafeText(options.outputFolder, WholeText)));
 }
 
@@ -71,7 +72,7 @@ int CliRunner::RunCommand(const CliOptions& options)
         return Undo(options);
     if (options.command == CliCommand::Journal)
         return ListJournals();
-    const std::optional<BatchOperation> operation = BatchOperationOf(options.command);
+    const std::optional<BatchOperation> operation = CliCommandTable::BatchOperationOf(options.command);
     if (operation)
         CheckOutputFolder(options, *operation);
     CliSession session(options);

@@ -14,14 +14,14 @@ QString ArchiveLocations::ArchiveName(const QString& romFile) const
     return romFile + u'.' + extension;
 }
 
-QString ArchiveLocations::SourcePath(const QString& fileName) const
+FolderFile ArchiveLocations::Source(const QString& fileName) const
 {
-    return sourceFolder + fileName;
+    return InFolderText(sourceFolder, fileName);
 }
 
-QString ArchiveLocations::DestinationPath(const QString& fileName) const
+FolderFile ArchiveLocations::Destination(const QString& fileName) const
 {
-    return AddSlash(destinationFolder) + fileName;
+    return InFolder(destinationFolder, fileName);
 }
 
 bool ArchiveLocations::CheckDestinationFolder(LogSink& log) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileops/FileActions.h"
+#include "files/Paths.h"
 
 #include <QString>
 
@@ -16,16 +17,16 @@ struct FolderUses {
 
 // Where the archives of a file operation come from and go to.
 struct ArchiveLocations {
-    QString sourceFolder;      // as the user set it; a source path adds no delimiter to it
+    QString sourceFolder;      // as the user set it; an archive in it adds no delimiter to it
     QString extension;         // of the source type, without its dot
     QString destinationFolder; // unused by deletions
 
     // RomFile + "." + extension: the archive's name where no archive of the machine was found.
     QString ArchiveName(const QString& romFile) const;
-    // The source folder text followed by the archive's file name.
-    QString SourcePath(const QString& fileName) const;
+    // The archive's file name in the source folder text.
+    FolderFile Source(const QString& fileName) const;
     // The archive's file name inside the destination folder, whether or not its text ends with a delimiter.
-    QString DestinationPath(const QString& fileName) const;
+    FolderFile Destination(const QString& fileName) const;
 
     // Logs one error line and returns false when the destination folder is not set or does not exist:
     // the operation must then touch nothing, rather than write beside the folder or into the current one.

@@ -10,15 +10,16 @@ BatchForecast BatchForecast::Of(BatchOperation operation, const ArchiveItems& ar
                                 const ArchiveLocations& locations,
                                 const std::function<void(const ArchiveForecast&)>& onArchive)
 {
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
     BatchForecast forecast;
     for (const ArchiveItem& archive : archives) {
-        const QFileInfo source(locations.SourcePath(archive.fileName));
+        const QFileInfo source(PathOf(locations.Source(archive.fileName)));
         if (!source.isFile())
             continue;
         ArchiveForecast one;
         one.source = source.filePath();
-        one.destination = BatchDestinationPath(operation, locations, archive.fileName);
-        one.wouldFail = !one.destination.isEmpty() && BatchExistingDestination(operation) == ExistingDestination::Keep
+        one.destination = info.Deletes() ? QString() : PathOf(locations.Destination(archive.fileName));
+        one.wouldFail = !one.destination.isEmpty() && info.existing == ExistingDestination::Keep
                         && QFileInfo::exists(one.destination);
         if (one.wouldFail) {
             ++forecast.wouldFail;

@@ -15,75 +15,44 @@ namespace quarvel {
 
 namespace {
 
-struct OperationTexts {
-    const char* item;
-    const char* startLine;
-    const char* errorPrefix;
-    const char* finalSuffix;
-    FolderUses folders;
-};
-
-constexpr std::array<OperationTexts, 4> Texts{{
-    {"Delete clone files",
-     "Deleting clones..",
-     "Error: can't delete ",
-     " clones deleted",
-     {FolderUse::Change, FolderUse::None}},
-    {"Move clone files",
-     "Moving clones..",
-     "Error: can't move ",
-     " clones moved.",
-     {FolderUse::Change, FolderUse::Change}},
-    {"Move non-clones",
-     "Moving originals..",
-     "Error: can't move ",
-     " originals moved.",
-     {FolderUse::Change, FolderUse::Change}},
-    {"Copy non-clones",
-     "Copying originals..",
-     "Error: can't copy ",
-     " originals copied.",
-     {FolderUse::Read, FolderUse::Change}},
-}};
-
-const OperationTexts& TextsOf(BatchOperation operation)
+// The table is read by the operation's value.
+constexpr bool TableFollowsTheEnum()
 {
-    return Texts[static_cast<std::size_t>(operation)];
+    for (std::size_t i = 0; i < BatchOperationTable.size(); ++i)
+        if (BatchOperationTable[i].operation != static_cast<BatchOperation>(i))
+            return false;
+    return true;
 }
+static_assert(TableFollowsTheEnum());
 
-ArchiveActionOutcome Act(BatchOperation operation, JournaledActions& actions, const QString& source,
-                         const QString& destination)
+ArchiveActionOutcome Act(const BatchOperationInfo& info, JournaledActions& actions, const ArchiveLocations& locations,
+                         const QString& fileName)
 {
-    switch (operation) {
-    case BatchOperation::DeleteClones:
+    const FolderFile source = locations.Source(fileName);
+    if (info.Deletes())
         return actions.Delete(source);
-    case BatchOperation::MoveClones:
-    case BatchOperation::MoveOriginals:
-        return actions.Move(source, destination);
-    case BatchOperation::CopyOriginals:
-        return actions.Copy(source, destination, BatchExistingDestination(operation));
-    }
-    return ArchiveActionOutcome::Of({FileActionResult::Failed});
+    if (info.RemovesFromSource())
+        return actions.Move(source, locations.Destination(fileName));
+    return actions.Copy(source, locations.Destination(fileName), info.existing);
 }
 
 // One name's archive; anything that goes wrong on the way, running out of memory included, fails
 // that name alone.
-ArchiveActionOutcome ActOnArchive(BatchOperation operation, JournaledActions& actions,
+ArchiveActionOutcome ActOnArchive(const BatchOperationInfo& info, JournaledActions& actions,
                                   const ArchiveLocations& locations, const QString& fileName)
 {
     try {
-        return Act(operation, actions, locations.SourcePath(fileName),
-                   BatchDestinationPath(operation, locations, fileName));
+        return Act(info, actions, locations, fileName);
     } catch (const std::exception&) {
         return ArchiveActionOutcome::Of({FileActionResult::Failed});
     }
 }
 
-QString FinalLine(BatchOperation operation, const BatchOutcome& outcome, Deletion deletion)
+QString FinalLine(const BatchOperationInfo& info, const BatchOutcome& outcome, Deletion deletion)
 {
     const QString line = QStringLiteral("Done, ") + QString::number(outcome.done)
-                         + QString::fromLatin1(TextsOf(operation).finalSuffix);
-    if (operation == BatchOperation::DeleteClones)
+                         + QString::fromLatin1(info.finalSuffix);
+    if (info.Deletes())
         return line + u' ' + DeletionNote(deletion, outcome.bytes);
     return line;
 }
@@ -98,29 +67,9 @@ bool ArchiveWasMissing(FileActionResult result)
 
 } // namespace
 
-QString BatchOperationTitle(BatchOperation operation)
+const BatchOperationInfo& BatchOperationInfo::Of(BatchOperation operation)
 {
-    return QString::fromLatin1(TextsOf(operation).item);
-}
-
-bool WalksCloneNames(BatchOperation operation)
-{
-    return operation == BatchOperation::DeleteClones || operation == BatchOperation::MoveClones;
-}
-
-QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& fileName)
-{
-    return operation == BatchOperation::DeleteClones ? QString() : locations.DestinationPath(fileName);
-}
-
-bool RemovesFromSource(BatchOperation operation)
-{
-    return operation != BatchOperation::CopyOriginals;
-}
-
-ExistingDestination BatchExistingDestination(BatchOperation operation)
-{
-    return operation == BatchOperation::CopyOriginals ? ExistingDestination::Replace : ExistingDestination::Keep;
+    return BatchOperationTable[static_cast<std::size_t>(operation)];
 }
 
 BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& archives,
@@ -129,15 +78,15 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
                                const ArchiveResultSink& onResult)
 {
     cancel.Clear();
-    const OperationTexts& texts = TextsOf(operation);
-    if (texts.folders.destination != FolderUse::None && !locations.CheckDestinationFolder(log))
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
+    if (!info.Deletes() && !locations.CheckDestinationFolder(log))
         return {};
-    locations.RemoveStaleTemporaryCopies(texts.folders);
+    locations.RemoveStaleTemporaryCopies(info.folders);
     // Events handled in the pump may refill the lists; the walk stays on the archives it started with.
     const ArchiveItems walked = archives;
     if (!walked.empty())
         progress.SetMaximum(ProgressValue(walked.size() - 1));
-    log.AppendLine(QString::fromLatin1(texts.startLine));
+    log.AppendLine(QString::fromLatin1(info.startLine));
 
     BatchOutcome outcome;
     int pumpCounter = 0;
@@ -147,19 +96,19 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
             outcome.cancelled = true;
             break;
         }
-        const ArchiveActionOutcome result = ActOnArchive(operation, actions, locations, walked[i].fileName);
+        const ArchiveActionOutcome result = ActOnArchive(info, actions, locations, walked[i].fileName);
         bool foldersUsable = true;
         if (result.IsDone()) {
             ++outcome.done;
             outcome.bytes += result.bytes;
         } else if (!ArchiveWasMissing(result.Result())) {
             ++outcome.failed;
-            log.AppendLine(QString::fromLatin1(texts.errorPrefix)
-                           + LogSafeText(locations.SourcePath(walked[i].fileName), WholeText) + QStringLiteral(": ")
+            log.AppendLine(QString::fromLatin1(info.errorPrefix)
+                           + LogSafeText(PathOf(locations.Source(walked[i].fileName)), WholeText) + QStringLiteral(": ")
                            + result.Reason());
             // A stop of the action's own says why below; otherwise the folders may say it.
             if (result.stopLine.isEmpty())
-                foldersUsable = locations.CheckFolderAccess(texts.folders, log);
+                foldersUsable = locations.CheckFolderAccess(info.folders, log);
         }
         if (onResult)
             onResult(walked[i], result.Result());
@@ -176,7 +125,7 @@ BatchOutcome RunBatchOperation(BatchOperation operation, const ArchiveItems& arc
             pump.ProcessEvents();
         }
     }
-    log.AppendLine(FinalLine(operation, outcome, actions.DeletionMode()));
+    log.AppendLine(FinalLine(info, outcome, actions.DeletionMode()));
     return outcome;
 }
 

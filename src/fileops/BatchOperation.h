@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileops/ArchiveItem.h"
+#include "fileops/ArchiveLocations.h"
 #include "fileops/FileActions.h"
 #include "fileops/JournaledActions.h"
 
@@ -15,26 +16,81 @@ class CancelFlag;
 class EventPump;
 class LogSink;
 class ProgressSink;
-struct ArchiveLocations;
 
 // The batch operations over the clone and original name lists.
 enum class BatchOperation { DeleteClones, MoveClones, MoveOriginals, CopyOriginals };
 
-// Every batch operation, in the order the user is offered them.
-inline constexpr std::array<BatchOperation, 4> BatchOperations{
-    BatchOperation::DeleteClones, BatchOperation::MoveClones, BatchOperation::MoveOriginals,
-    BatchOperation::CopyOriginals};
+// One batch operation as the window, the run, the dry run and the command line all describe it.
+struct BatchOperationInfo {
+    BatchOperation operation;
+    const char* title; // as the window offers it and the journal names it: "Delete clone files"
+    const char* words; // the command line's command: "clones delete"
+    bool walksClones; // CloneNames, else OriginalNames
+    FolderUses folders;
+    ExistingDestination existing; // only the copy replaces an archive already at its destination
+    // The run's log: its first line, what starts an archive's error line, what follows the count.
+    const char* startLine;
+    const char* errorPrefix;
+    const char* finalSuffix;
+    // The dry run's: the verb of an archive's line, what follows the count.
+    const char* previewVerb;
+    const char* previewSuffix;
 
-// The operation's name as the user chooses it: "Delete clone files", "Move clone files", ...
-QString BatchOperationTitle(BatchOperation operation);
-// True when the operation walks CloneNames, false when it walks OriginalNames.
-bool WalksCloneNames(BatchOperation operation);
-// Where the operation puts the archive called fileName; empty for a deletion.
-QString BatchDestinationPath(BatchOperation operation, const ArchiveLocations& locations, const QString& fileName);
-// True when a done action leaves no archive in the source folder: deletions and moves.
-bool RemovesFromSource(BatchOperation operation);
-// Whether the operation replaces an archive already at its destination; only the copy does.
-ExistingDestination BatchExistingDestination(BatchOperation operation);
+    static const BatchOperationInfo& Of(BatchOperation operation);
+    QString Title() const { return QString::fromLatin1(title); }
+    // A deletion has no output folder.
+    bool Deletes() const { return folders.destination == FolderUse::None; }
+    // A done action leaves no archive in the source folder: deletions and moves.
+    bool RemovesFromSource() const { return folders.source == FolderUse::Change; }
+};
+
+// Every batch operation, in the order of BatchOperation, which is the order the user is offered them.
+inline constexpr std::array<BatchOperationInfo, 4> BatchOperationTable{{
+    {BatchOperation::DeleteClones,
+     "Delete clone files",
+     "clones delete",
+     true,
+     {FolderUse::Change, FolderUse::None},
+     ExistingDestination::Keep,
+     "Deleting clones..",
+     "Error: can't delete ",
+     " clones deleted",
+     "delete",
+     " clones would be deleted"},
+    {BatchOperation::MoveClones,
+     "Move clone files",
+     "clones move",
+     true,
+     {FolderUse::Change, FolderUse::Change},
+     ExistingDestination::Keep,
+     "Moving clones..",
+     "Error: can't move ",
+     " clones moved.",
+     "move",
+     " clones would be moved"},
+    {BatchOperation::MoveOriginals,
+     "Move non-clones",
+     "originals move",
+     false,
+     {FolderUse::Change, FolderUse::Change},
+     ExistingDestination::Keep,
+     "Moving originals..",
+     "Error: can't move ",
+     " originals moved.",
+     "move",
+     " originals would be moved"},
+    {BatchOperation::CopyOriginals,
+     "Copy non-clones",
+     "originals copy",
+     false,
+     {FolderUse::Read, FolderUse::Change},
+     ExistingDestination::Replace,
+     "Copying originals..",
+     "Error: can't copy ",
+     " originals copied.",
+     "copy",
+     " originals would be copied"},
+}};
 
 struct BatchOutcome {
     int done = 0;           // archives deleted, moved or copied

@@ -1,7 +1,5 @@
 #include "fileops/FileActions.h"
 
-#include "files/Paths.h"
-
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -72,10 +70,10 @@ QByteArray NativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
-// A path without a folder part would name a file in whatever folder the process happens to be in.
-bool HasFolderPart(const QString& path)
+// A file without a folder would be one in whatever folder the process happens to be in.
+bool HasFolder(const FolderFile& file)
 {
-    return !ExtractFilePath(path).isEmpty();
+    return !file.folder.isEmpty();
 }
 
 bool IsSameFile(const struct stat& a, const struct stat& b)
@@ -266,10 +264,10 @@ QByteArray TemporaryStem(QByteArray finalName)
 // replaced meanwhile, the copy is named or removed where it is, and never left behind.
 class TemporaryCopy {
 public:
-    explicit TemporaryCopy(const QString& destination)
-        : folder_(open(NativePath(ExtractFilePath(destination)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit TemporaryCopy(const FolderFile& destination)
+        : folder_(open(NativePath(destination.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
         , folderError_(folder_.IsOpen() ? 0 : errno)
-        , finalName_(NativePath(ExtractFileName(destination)))
+        , finalName_(NativePath(destination.name))
     {
     }
     ~TemporaryCopy()
@@ -410,7 +408,7 @@ FileActionOutcome OutcomeOfNaming(int error)
 // A move that copies: across file systems, and for a link. The source goes only once its copy is on the
 // disk under its final name. Should the source then refuse to go, the copy goes instead, so the archive
 // is never left in both places.
-FileActionOutcome MoveByCopying(const QByteArray& from, const QByteArray& to, const QString& destination,
+FileActionOutcome MoveByCopying(const QByteArray& from, const QByteArray& to, const FolderFile& destination,
                                 const FileActions::BlockCheck& afterBlock)
 {
     FileHandle input;
@@ -442,11 +440,11 @@ FileActions::FileActions(BlockCheck afterBlock)
 {
 }
 
-FileActionOutcome FileActions::Delete(const QString& path) const
+FileActionOutcome FileActions::Delete(const FolderFile& file) const
 {
-    if (!HasFolderPart(path))
+    if (!HasFolder(file))
         return {FileActionResult::NoFolder};
-    const QByteArray native = NativePath(path);
+    const QByteArray native = NativePath(PathOf(file));
     struct stat info {};
     if (stat(native.constData(), &info) != 0)
         return OutcomeOfMissingSource(errno);
@@ -455,12 +453,12 @@ FileActionOutcome FileActions::Delete(const QString& path) const
     return unlink(native.constData()) == 0 ? FileActionOutcome{} : Failure(errno);
 }
 
-FileActionOutcome FileActions::Move(const QString& source, const QString& destination) const
+FileActionOutcome FileActions::Move(const FolderFile& source, const FolderFile& destination) const
 {
-    if (!HasFolderPart(source) || !HasFolderPart(destination))
+    if (!HasFolder(source) || !HasFolder(destination))
         return {FileActionResult::NoFolder};
-    const QByteArray from = NativePath(source);
-    const QByteArray to = NativePath(destination);
+    const QByteArray from = NativePath(PathOf(source));
+    const QByteArray to = NativePath(PathOf(destination));
     struct stat entry {};
     if (lstat(from.constData(), &entry) != 0)
         return OutcomeOfMissingSource(errno);
@@ -484,15 +482,15 @@ FileActionOutcome FileActions::Move(const QString& source, const QString& destin
     return error == 0 ? FileActionOutcome{} : Failure(error);
 }
 
-FileActionOutcome FileActions::Copy(const QString& source, const QString& destination,
+FileActionOutcome FileActions::Copy(const FolderFile& source, const FolderFile& destination,
                                     ExistingDestination existing) const
 {
-    if (!HasFolderPart(source) || !HasFolderPart(destination))
+    if (!HasFolder(source) || !HasFolder(destination))
         return {FileActionResult::NoFolder};
-    const QByteArray to = NativePath(destination);
+    const QByteArray to = NativePath(PathOf(destination));
     FileHandle input;
     struct stat info {};
-    if (const FileActionOutcome opened = OpenRegularFile(NativePath(source), input, info); !opened.IsDone())
+    if (const FileActionOutcome opened = OpenRegularFile(NativePath(PathOf(source)), input, info); !opened.IsDone())
         return opened;
     if (const auto problem = CopyDestinationProblem(info, to, existing))
         return *problem;

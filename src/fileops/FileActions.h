@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileops/FileActionOutcome.h"
+#include "files/Paths.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -35,12 +36,12 @@ public:
     explicit FileActions(BlockCheck afterBlock);
 
     // Removes a regular file (a link to one removes the link).
-    FileActionOutcome Delete(const QString& path) const;
+    FileActionOutcome Delete(const FolderFile& file) const;
     // Gives a regular file its new name, on another file system too, without ever replacing a file. A link
     // to one is not renamed: its target's bytes arrive as a regular file, and the link goes.
-    FileActionOutcome Move(const QString& source, const QString& destination) const;
+    FileActionOutcome Move(const FolderFile& source, const FolderFile& destination) const;
     // Copies a regular file with its permissions and modification time; a link to one, its target.
-    FileActionOutcome Copy(const QString& source, const QString& destination, ExistingDestination existing) const;
+    FileActionOutcome Copy(const FolderFile& source, const FolderFile& destination, ExistingDestination existing) const;
 
     // Removes the temporary copies in the folder that no live copy holds: what runs that were killed in
     // the middle of a copy left behind. Regular files named as copies are written and nothing else go; one

@@ -56,7 +56,7 @@ UndoResult PutBack(const JournalEntry& entry, const TrashCan& trash)
         return NotUndone{entry.target, QStringLiteral("changed since the operation")};
     const FileActionOutcome moved = entry.action == JournalAction::Trash
                                         ? trash.Restore(entry.target, entry.source)
-                                        : FileActions().Move(entry.target, entry.source);
+                                        : FileActions().Move(SplitPath(entry.target), SplitPath(entry.source));
     return ReasonOfMove(entry, moved);
 }
 
@@ -72,7 +72,7 @@ UndoResult RemoveCopy(const JournalEntry& entry)
         return NotUndone{
             entry.target,
             QStringLiteral("kept, its original %1 is gone or changed").arg(LogSafeText(entry.source, WholeText))};
-    if (const FileActionOutcome removed = FileActions().Delete(entry.target); !removed.IsDone())
+    if (const FileActionOutcome removed = FileActions().Delete(SplitPath(entry.target)); !removed.IsDone())
         return NotUndone{entry.target, removed.Reason()};
     return std::nullopt;
 }

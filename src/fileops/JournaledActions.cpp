@@ -25,48 +25,48 @@ JournaledActions::JournaledActions(OperationJournal& journal, Deletion deletion,
 {
 }
 
-ArchiveActionOutcome JournaledActions::Delete(const QString& path)
+ArchiveActionOutcome JournaledActions::Delete(const FolderFile& file)
 {
-    const std::optional<FileStamp> before = FileStamp::Of(path);
+    const std::optional<FileStamp> before = FileStamp::Of(PathOf(file));
     if (deletion_ == Deletion::Permanent) {
-        const FileActionOutcome deleted = actions_.Delete(path);
-        return deleted.IsDone() ? Record(JournalAction::Delete, path, QString(), before)
+        const FileActionOutcome deleted = actions_.Delete(file);
+        return deleted.IsDone() ? Record(JournalAction::Delete, file, QString(), before)
                                 : ArchiveActionOutcome::Of(deleted);
     }
-    const TrashOutcome trashed = trash_.MoveToTrash(path);
+    const TrashOutcome trashed = trash_.MoveToTrash(file);
     if (!trashed.IsDone()) {
         ArchiveActionOutcome outcome{{trashed.result}, trashed.reason, 0, QString()};
         if (trashed.volumeWide)
-            outcome.stopLine =
-                QStringLiteral("Error: %1: %2").arg(LogSafeText(ExtractFilePath(path), WholeText), trashed.reason);
+            outcome.stopLine = QStringLiteral("Error: %1: %2").arg(LogSafeText(file.folder, WholeText), trashed.reason);
         return outcome;
     }
-    return Record(JournalAction::Trash, path, trashed.trashedPath, before);
+    return Record(JournalAction::Trash, file, trashed.trashedPath, before);
 }
 
-ArchiveActionOutcome JournaledActions::Move(const QString& source, const QString& destination)
+ArchiveActionOutcome JournaledActions::Move(const FolderFile& source, const FolderFile& destination)
 {
-    const std::optional<FileStamp> before = FileStamp::Of(source);
+    const std::optional<FileStamp> before = FileStamp::Of(PathOf(source));
     const FileActionOutcome moved = actions_.Move(source, destination);
-    return moved.IsDone() ? Record(JournalAction::Move, source, destination, before) : ArchiveActionOutcome::Of(moved);
+    return moved.IsDone() ? Record(JournalAction::Move, source, AbsolutePath(destination), before)
+                          : ArchiveActionOutcome::Of(moved);
 }
 
-ArchiveActionOutcome JournaledActions::Copy(const QString& source, const QString& destination,
+ArchiveActionOutcome JournaledActions::Copy(const FolderFile& source, const FolderFile& destination,
                                             ExistingDestination existing)
 {
-    const std::optional<FileStamp> before = FileStamp::Of(source);
+    const std::optional<FileStamp> before = FileStamp::Of(PathOf(source));
     const FileActionOutcome copied = actions_.Copy(source, destination, existing);
-    return copied.IsDone() ? Record(JournalAction::Copy, source, destination, before)
+    return copied.IsDone() ? Record(JournalAction::Copy, source, AbsolutePath(destination), before)
                            : ArchiveActionOutcome::Of(copied);
 }
 
-ArchiveActionOutcome JournaledActions::Record(JournalAction action, const QString& source, const QString& target,
+ArchiveActionOutcome JournaledActions::Record(JournalAction action, const FolderFile& source, const QString& target,
                                               const std::optional<FileStamp>& before)
 {
     JournalEntry entry;
     entry.action = action;
     entry.source = AbsolutePath(source);
-    entry.target = action == JournalAction::Trash || target.isEmpty() ? target : AbsolutePath(target);
+    entry.target = target;
     // Where the archive is now is what an undo looks for; a deletion leaves only what it was.
     entry.stamp = (target.isEmpty() ? before : FileStamp::Of(target)).value_or(before.value_or(FileStamp()));
     entry.time = JournalLine::Now();
@@ -80,16 +80,15 @@ ArchiveActionOutcome JournaledActions::Record(JournalAction action, const QStrin
     return outcome;
 }
 
-QString JournaledActions::AbsolutePath(const QString& path)
+QString JournaledActions::AbsolutePath(const FolderFile& file)
 {
-    const QString folder = ExtractFilePath(path);
-    auto resolved = resolvedFolders_.find(folder);
+    auto resolved = resolvedFolders_.find(file.folder);
     if (resolved == resolvedFolders_.end()) {
-        const QString canonical = QFileInfo(folder).canonicalFilePath();
-        resolved = resolvedFolders_.insert(folder, canonical.isEmpty() ? QFileInfo(folder).absoluteFilePath()
-                                                                       : AddSlash(canonical));
+        const QString canonical = QFileInfo(file.folder).canonicalFilePath();
+        resolved = resolvedFolders_.insert(file.folder, canonical.isEmpty() ? QFileInfo(file.folder).absoluteFilePath()
+                                                                            : AddSlash(canonical));
     }
-    return *resolved + ExtractFileName(path);
+    return *resolved + file.name;
 }
 
 } // namespace quarvel

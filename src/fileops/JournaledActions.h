@@ -44,18 +44,19 @@ public:
     JournaledActions(OperationJournal& journal, Deletion deletion, FileActions actions = FileActions(),
                      TrashCan trash = TrashCan());
 
-    ArchiveActionOutcome Delete(const QString& path);
-    ArchiveActionOutcome Move(const QString& source, const QString& destination);
-    ArchiveActionOutcome Copy(const QString& source, const QString& destination, ExistingDestination existing);
+    ArchiveActionOutcome Delete(const FolderFile& file);
+    ArchiveActionOutcome Move(const FolderFile& source, const FolderFile& destination);
+    ArchiveActionOutcome Copy(const FolderFile& source, const FolderFile& destination, ExistingDestination existing);
 
     Deletion DeletionMode() const { return deletion_; }
 
 private:
-    ArchiveActionOutcome Record(JournalAction action, const QString& source, const QString& target,
+    // target is where the archive is now as the journal names it; empty for a deletion.
+    ArchiveActionOutcome Record(JournalAction action, const FolderFile& source, const QString& target,
                                 const std::optional<FileStamp>& before);
     // The path as it reaches the file from anywhere: its folder resolved by the system, since the
     // folder text may be relative, pass through links or name an open folder under /proc.
-    QString AbsolutePath(const QString& path);
+    QString AbsolutePath(const FolderFile& file);
 
     OperationJournal& journal_;
     Deletion deletion_;

@@ -34,12 +34,12 @@ const FolderUses& FoldersOf(SelectionAction action)
 ArchiveActionOutcome Act(SelectionAction action, JournaledActions& actions, const ArchiveLocations& locations,
                          const QString& fileName)
 {
-    const QString source = locations.SourcePath(fileName);
+    const FolderFile source = locations.Source(fileName);
     switch (action) {
     case SelectionAction::Copy:
-        return actions.Copy(source, locations.DestinationPath(fileName), ExistingDestination::Keep);
+        return actions.Copy(source, locations.Destination(fileName), ExistingDestination::Keep);
     case SelectionAction::Move:
-        return actions.Move(source, locations.DestinationPath(fileName));
+        return actions.Move(source, locations.Destination(fileName));
     case SelectionAction::Delete:
         return actions.Delete(source);
     }

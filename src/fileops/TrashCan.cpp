@@ -290,12 +290,11 @@ QString TrashCan::InfoPathOf(const QString& trashedPath)
     return trash + QStringLiteral("info/") + ExtractFileName(trashedPath) + QStringLiteral(".trashinfo");
 }
 
-TrashOutcome TrashCan::MoveToTrash(const QString& path) const
+TrashOutcome TrashCan::MoveToTrash(const FolderFile& file) const
 {
-    const QString folderText = ExtractFilePath(path);
-    if (folderText.isEmpty())
+    if (file.folder.isEmpty())
         return Failure(FileActionResult::NoFolder, QString());
-    const QByteArray native = Native(path);
+    const QByteArray native = Native(PathOf(file));
     struct stat info { };
     if (stat(native.constData(), &info) != 0) {
         const int error = errno;
@@ -307,7 +306,7 @@ TrashOutcome TrashCan::MoveToTrash(const QString& path) const
     // The origin the desktop puts the file back to: its folder as the system resolves it, since
     // the text given may pass through links or name an open folder under /proc.
     char resolved[PATH_MAX];
-    if (realpath(Native(folderText).constData(), resolved) == nullptr)
+    if (realpath(Native(file.folder).constData(), resolved) == nullptr)
         return Failure(FileActionResult::Failed, SystemReason(errno));
     const QString folder = QFile::decodeName(resolved);
     const std::optional<dev_t> device = DeviceOf(resolved);
@@ -322,7 +321,7 @@ TrashOutcome TrashCan::MoveToTrash(const QString& path) const
         if (!problem.isEmpty())
             return Failure(FileActionResult::Failed, problem, true);
     }
-    const QString name = ExtractFileName(path);
+    const QString& name = file.name;
     const QString absolute = AddSlash(folder) + name;
     const QString origin = trash.originsRelativeTo.isEmpty() ? absolute : absolute.mid(trash.originsRelativeTo.size());
     ReservedName reserved;
@@ -345,7 +344,7 @@ FileActionOutcome TrashCan::Restore(const QString& trashedPath, const QString& o
         return {FileActionResult::NoFolder, 0};
     const int error = RenameKeeping(Native(trashedPath), Native(original));
     // The original folder may since have become a mount of its own; only then do the bytes travel.
-    const FileActionOutcome restored = error == EXDEV ? FileActions().Move(trashedPath, original)
+    const FileActionOutcome restored = error == EXDEV ? FileActions().Move(SplitPath(trashedPath), SplitPath(original))
                                                       : OutcomeOfRename(error);
     if (restored.IsDone())
         unlink(Native(InfoPathOf(trashedPath)).constData());

@@ -33,7 +33,7 @@ public:
 
     // Moves a regular file (a link as itself) into its volume's trash under a name no other
     // trashed file has, its information file written and flushed before the file moves.
-    TrashOutcome MoveToTrash(const QString& path) const;
+    TrashOutcome MoveToTrash(const FolderFile& file) const;
 
     // Puts a trashed file back at original, never replacing a file there, and removes its
     // information file.

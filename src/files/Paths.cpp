@@ -54,6 +54,27 @@ QString ExtractFilePath(const QString& path)
     return path.left(LastDelimiter(path) + 1);
 }
 
+QString PathOf(const FolderFile& file)
+{
+    return file.folder + file.name;
+}
+
+FolderFile InFolderText(const QString& folderText, const QString& name)
+{
+    const qsizetype nameStart = LastDelimiter(folderText) + 1;
+    return {folderText.left(nameStart), folderText.mid(nameStart) + name};
+}
+
+FolderFile InFolder(const QString& folder, const QString& name)
+{
+    return {AddSlash(folder), name};
+}
+
+FolderFile SplitPath(const QString& path)
+{
+    return InFolderText(path, QString());
+}
+
 QString DecodeName(std::string_view name)
 {
     return QString::fromUtf8(QByteArrayView(name.data(), qsizetype(name.size())));

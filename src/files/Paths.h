@@ -20,6 +20,24 @@ QString ExtractFileName(const QString& path);
 // Everything up to and including the last delimiter; empty when there is none.
 QString ExtractFilePath(const QString& path);
 
+// A file as its folder and its name, which the file operations carry from the start so that none
+// of them cuts a path apart again to find its folder. folder is empty, or ends where the path's
+// folder part ends.
+struct FolderFile {
+    QString folder;
+    QString name;
+};
+
+// The file's path: its folder followed by its name.
+QString PathOf(const FolderFile& file);
+// The name in the folder text as the source folder takes it: the text followed by the name,
+// without a delimiter added, so a text that lacks one lends its last part to the name.
+FolderFile InFolderText(const QString& folderText, const QString& name);
+// The name inside the folder, whether or not its text ends with a delimiter.
+FolderFile InFolder(const QString& folder, const QString& name);
+// The folder and the name of a whole path, as a journal keeps it.
+FolderFile SplitPath(const QString& path);
+
 // A file name as the system lists it, as QFile::encodeName gives it back: Qt takes names as
 // UTF-8 on this platform.
 QString DecodeName(std::string_view name);

@@ -36,8 +36,11 @@ FolderFiles::FolderFiles(const QString& Folder, const QString& Mask, EventPump& 
         if (!mask.Matches(listing.NameOf(entry)))
             continue;
         const EntryKind kind = listing.Resolve(entry);
-        if (kind != EntryKind::Missing && kind != EntryKind::Folder)
-            reading_->files.push_back(&entry);
+        if (kind == EntryKind::Missing || kind == EntryKind::Folder)
+            continue;
+        reading_->files.push_back(&entry);
+        // Taken now: the sizes read below write the entries on other threads.
+        regular_.push_back(kind == EntryKind::Regular);
     }
     reading_->sizes.emplace(listing, FolderListing::NeedingStats(reading_->files, true));
 

@@ -9,8 +9,10 @@ namespace quarvel {
 
 class EventPump;
 
-// The files FindFiles gives for Folder and Mask with system and hidden entries, without
-// folders, recursion or filters, with sizes: bare names, in listing order, and their sizes.
+// The entries of Folder (not of its subfolders) whose names match Mask ("*" and "?", letter case
+// ignored), folders left out, hidden and system entries (FIFOs, sockets, devices) kept: bare
+// names in byte order, and their sizes. A link counts as its target; one whose target is missing
+// is left out.
 //
 // Reading the sizes is most of the time a large folder takes, and it waits on the system, so
 // it starts on other threads as soon as the folder is listed: the caller indexes the names
@@ -18,13 +20,15 @@ class EventPump;
 // cannot be listed has no files.
 class FolderFiles {
 public:
-    // pump runs once, at the start, as FindFiles runs it.
+    // pump runs once, at the start.
     FolderFiles(const QString& Folder, const QString& Mask, EventPump& pump);
     ~FolderFiles();
     FolderFiles(const FolderFiles&) = delete;
     FolderFiles& operator=(const FolderFiles&) = delete;
 
     const std::vector<QString>& Names() const { return names_; }
+    // Whether Names()[i] is a regular file rather than a system entry.
+    bool IsRegularFile(std::size_t i) const { return regular_[i]; }
     // The size of the file Names()[i]; the first call waits for every size.
     qint64 Size(std::size_t i);
 
@@ -33,6 +37,7 @@ private:
 
     std::unique_ptr<Reading> reading_;
     std::vector<QString> names_;
+    std::vector<bool> regular_;
 };
 
 } // namespace quarvel

@@ -50,14 +50,8 @@ FolderListing::FolderListing(const QString& path)
 
 FolderListing::~FolderListing()
 {
-    Close();
-}
-
-FolderId FolderListing::Id() const
-{
-    struct stat info {};
-    fstat(dirfd(dir_), &info);
-    return {info.st_dev, info.st_ino};
+    if (dir_ != nullptr)
+        closedir(dir_);
 }
 
 void FolderListing::ReadAll()
@@ -76,14 +70,6 @@ void FolderListing::ReadAll()
         return NameOf(a) < NameOf(b);
     });
 }
-
-void FolderListing::Close()
-{
-    if (dir_ != nullptr)
-        closedir(dir_);
-    dir_ = nullptr;
-}
-
 
 EntryKind FolderListing::Resolve(FolderEntry& entry) const
 {
@@ -109,11 +95,6 @@ std::vector<FolderEntry*> FolderListing::NeedingStats(const std::vector<FolderEn
             || (sizes && entry->kind == EntryKind::Regular && !entry->sizeKnown))
             pending.push_back(entry);
     return pending;
-}
-
-void FolderListing::Prepare(const std::vector<FolderEntry*>& entries, bool sizes) const
-{
-    StatWork(*this, NeedingStats(entries, sizes)).Finish();
 }
 
 void FolderListing::AddName(std::string_view name, EntryKind kind)

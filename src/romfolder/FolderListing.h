@@ -10,11 +10,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include <dirent.h>
-#include <sys/types.h>
 
 namespace quarvel {
 
@@ -31,8 +29,6 @@ struct FolderEntry {
     qint64 size = 0;
 };
 
-using FolderId = std::pair<dev_t, ino_t>;
-
 // One read of a folder. Entries come "." and ".." first, then in byte order of their names:
 // readdir's own order depends on the file system and on the folder's history, and a search
 // should list the same folder the same way every time.
@@ -48,9 +44,7 @@ public:
     bool IsOpen() const { return dir_ != nullptr; }
     // Why the folder could not be opened: the errno, or 0 when it is open.
     int OpenError() const { return openError_; }
-    FolderId Id() const;
     void ReadAll();
-    void Close();
 
     std::vector<FolderEntry>& Entries() { return entries_; }
     std::string_view NameOf(const FolderEntry& entry) const { return {names_.data() + entry.offset, entry.length}; }
@@ -61,8 +55,6 @@ public:
     qint64 SizeOf(FolderEntry& entry) const;
     // Those of entries that need a stat: to learn their kind, and with sizes their size.
     static std::vector<FolderEntry*> NeedingStats(const std::vector<FolderEntry*>& entries, bool sizes);
-    // Takes in one go the stats these entries will need, and is back when all are done.
-    void Prepare(const std::vector<FolderEntry*>& entries, bool sizes) const;
 
 private:
     void AddName(std::string_view name, EntryKind kind);

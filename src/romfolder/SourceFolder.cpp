@@ -2,8 +2,8 @@
 
 #include "romfolder/ArchiveNameIndex.h"
 #include "reporting/EventPump.h"
-#include "romfolder/FileFinder.h"
 #include "romfolder/FolderFiles.h"
+#include "romfolder/SourceArchives.h"
 #include "reporting/LogSink.h"
 #include "files/Paths.h"
 #include "reporting/ProgressSink.h"
@@ -17,22 +17,31 @@
 
 namespace quarvel {
 
-bool ScanSourceFolder(const QString& folder, const QString& extension, StringList& SourceFiles, LogSink& log,
-                      EventPump& pump)
+bool ScanSourceFolder(SourceArchives& archives, StringList& SourceFiles, LogSink& log, EventPump& pump)
 {
+    const QString& folder = archives.Folder();
     if (!FolderExists(folder))
         return false;
     log.AppendLine(QStringLiteral("Scanning folder.. [") + LogSafeText(folder, WholeText) + QStringLiteral("]"));
     SourceFiles.Clear();
-    TIntArray unusedSizes;
-    FindFiles(SourceFiles, folder, QStringLiteral("*.") + extension, false, false, QString(), false, 0, false, true,
-              false, false, unusedSizes, pump);
+    const FolderFiles& files = archives.Files(pump);
+    const QString path = AddSlash(folder);
+    for (std::size_t i = 0; i < files.Names().size(); ++i) {
+        if (files.IsRegularFile(i))
+            SourceFiles.Add(path + files.Names()[i]);
+    }
     log.AppendLine(QString::number(SourceFiles.Count()) + QStringLiteral(" roms found."));
     return true;
 }
 
 void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& extension, LogSink& log,
                    ProgressSink& progress, EventPump& pump)
+{
+    SourceArchives archives(folder, extension);
+    MatchRomFiles(RomList, archives, log, progress, pump);
+}
+
+void MatchRomFiles(RomTable& RomList, SourceArchives& archives, LogSink& log, ProgressSink& progress, EventPump& pump)
 {
     log.AppendLine(QStringLiteral("Match parsing start.."));
     if (!RomList.empty())
@@ -42,11 +51,10 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
 
     // Every file of the folder with its size, taken on the way: reading the sizes from the open
     // folder in one go costs far less than a look-up per machine.
-    const QString listedFolder = AddSlash(folder);
-    FolderFiles archives(listedFolder, QStringLiteral("*.") + extension, pump);
-    const ArchiveNameIndex archiveNames(archives.Names());
+    FolderFiles& files = archives.Files(pump);
+    const ArchiveNameIndex archiveNames(files.Names());
 
-    const QString suffix = QStringLiteral(".") + extension;
+    const QString suffix = QStringLiteral(".") + archives.Extension();
     // One buffer holds every machine's archive name in turn: a new string per machine cost as
     // much as its look-up.
     QString name;
@@ -71,8 +79,8 @@ void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& exte
         // Most archives are spelled as their machine: leaving their name unwritten spares the
         // match a string's reference per machine.
         if (!archive->spelledExactly)
-            rom.ArchiveName = archives.Names()[archive->entry];
-        rom.Size = archives.Size(archive->entry);
+            rom.ArchiveName = files.Names()[archive->entry];
+        rom.Size = files.Size(archive->entry);
     }
 
     log.AppendLine(QStringLiteral("Match parsing done [") + QString::number(stopwatch.ElapsedMs())

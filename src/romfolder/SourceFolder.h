@@ -9,17 +9,17 @@ namespace quarvel {
 class EventPump;
 class LogSink;
 class ProgressSink;
+class SourceArchives;
 class StringList;
 
 // The two passes over the source folder: the scan counts the archives of the chosen type, the
-// match marks which machines have one.
+// match marks which machines have one. Given the same SourceArchives, both read one listing.
 
-// Lists the archives "*." + extension of folder (not of its subfolders) into SourceFiles and
-// logs how many there are. Hidden archives count; folders and system entries (FIFOs, sockets,
-// devices) do not. Returns false, logging nothing and leaving SourceFiles as it was, when the
-// folder does not exist; true otherwise, after which the output folder may be chosen.
-bool ScanSourceFolder(const QString& folder, const QString& extension, StringList& SourceFiles, LogSink& log,
-                      EventPump& pump);
+// Lists the archives into SourceFiles, each as the folder with its delimiter and the name, and
+// logs how many there are. Hidden archives count; system entries (FIFOs, sockets, devices) do
+// not. Returns false, logging nothing, listing nothing and leaving SourceFiles as it was, when
+// the folder does not exist; true otherwise, after which the output folder may be chosen.
+bool ScanSourceFolder(SourceArchives& archives, StringList& SourceFiles, LogSink& log, EventPump& pump);
 
 // Marks every machine of RomList whose archive RomFile + "." + extension is in folder (not in
 // its subfolders; letter case ignored; hidden and system entries count, folders do not) and
@@ -28,6 +28,8 @@ bool ScanSourceFolder(const QString& folder, const QString& extension, StringLis
 // and ArchiveName are written for every machine, Size only where InDisk is set. An empty folder text lists the
 // root. Progress and pump run every 100 machines (at 0, 100, 200, ...), and events handled
 // there may replace RomList: the pass goes on over whatever list is current, up to its end.
+void MatchRomFiles(RomTable& RomList, SourceArchives& archives, LogSink& log, ProgressSink& progress, EventPump& pump);
+// The same over a listing of its own.
 void MatchRomFiles(RomTable& RomList, const QString& folder, const QString& extension, LogSink& log,
                    ProgressSink& progress, EventPump& pump);
 

@@ -13,6 +13,7 @@
 #include "fileops/OperationJournal.h"
 #include "files/Paths.h"
 #include "markup/TLibXML2.h"
+#include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "text/ListText.h"
 #include "text/TextFunctions.h"
@@ -195,8 +196,13 @@ QString Session::SourceExtension() const
 
 bool Session::ScanSourceFolder()
 {
-    sourceScanned_ =
-        quarvel::ScanSourceFolder(settings_.SourceFolder, SourceExtension(), sourceFiles_, reporting_.log, reporting_.pump);
+    SourceArchives archives(settings_.SourceFolder, SourceExtension());
+    return ScanArchives(archives);
+}
+
+bool Session::ScanArchives(SourceArchives& archives)
+{
+    sourceScanned_ = quarvel::ScanSourceFolder(archives, sourceFiles_, reporting_.log, reporting_.pump);
     if (!sourceScanned_) {
         // The archives listed before belong to a folder that is not the chosen one any more.
         sourceFiles_.Clear();
@@ -209,8 +215,13 @@ bool Session::ScanSourceFolder()
 
 void Session::MatchRomFiles()
 {
-    quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,
-                           reporting_.pump);
+    SourceArchives archives(settings_.SourceFolder, SourceExtension());
+    MatchArchives(archives);
+}
+
+void Session::MatchArchives(SourceArchives& archives)
+{
+    quarvel::MatchRomFiles(romList_, archives, reporting_.log, reporting_.progress, reporting_.pump);
     emit archivesChanged();
 }
 
@@ -346,9 +357,9 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel)
 BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, OperationReporting reporting)
 {
     const ArchiveLocations locations = BatchLocations();
-    const QString destination = operation == BatchOperation::DeleteClones ? QString() : locations.destinationFolder;
-    const std::unique_ptr<OperationJournal> journal = StartJournal(BatchOperationTitle(operation), destination,
-                                                                   reporting.log);
+    const BatchOperationInfo& info = BatchOperationInfo::Of(operation);
+    const QString destination = info.Deletes() ? QString() : locations.destinationFolder;
+    const std::unique_ptr<OperationJournal> journal = StartJournal(info.Title(), destination, reporting.log);
     if (!journal) {
         BatchOutcome refused;
         refused.stopped = true;
@@ -367,7 +378,7 @@ BatchOutcome Session::RunBatch(BatchOperation operation, CancelFlag& cancel, Ope
     const BatchOutcome outcome = RunBatchOperation(
         operation, BatchArchives(operation), locations, cancel, reporting.log, reporting.progress, reporting.pump,
         actions, [&](const ArchiveItem& archive, FileActionResult result) {
-            changed = RecordResult(archive, result, RemovesFromSource(operation)) || changed;
+            changed = RecordResult(archive, result, info.RemovesFromSource()) || changed;
         });
     if (changed)
         ReconcileWithDisk();
@@ -409,7 +420,7 @@ void Session::CancelOperation()
 
 ArchiveItems Session::BatchArchives(BatchOperation operation) const
 {
-    const bool clones = WalksCloneNames(operation);
+    const bool clones = BatchOperationInfo::Of(operation).walksClones;
     ArchiveItems archives;
     for (std::size_t machine = 0; machine < romList_.size(); ++machine) {
         if (romList_[machine].IsClone == clones)
@@ -425,8 +436,9 @@ ArchiveLocations Session::BatchLocations() const
 
 void Session::RescanSourceFolder()
 {
-    ScanSourceFolder();
-    MatchRomFiles();
+    SourceArchives archives(settings_.SourceFolder, SourceExtension());
+    ScanArchives(archives);
+    MatchArchives(archives);
 }
 
 VersionCheckOutcome Session::CheckVersion(HttpClient& client, const QUrl& url)

@@ -33,6 +33,7 @@ namespace quarvel {
 class CategoryListChooser;
 class OperationJournal;
 class SettingsStore;
+class SourceArchives;
 struct CategoriesChoice;
 
 // The program without its window: the machine tables and name lists, the settings, and
@@ -68,7 +69,7 @@ public:
     bool ScanSourceFolder();
     // Marks which machines of RomList have an archive in the source folder.
     void MatchRomFiles();
-    // Both passes, after the source folder or type changed.
+    // Both passes over one listing, after the source folder or type changed.
     void RescanSourceFolder();
 
     // Builds the category table at start-up from the remembered choice, a list found in the
@@ -166,6 +167,9 @@ signals:
 
 private:
     void AssignCategories();
+    // The two passes over the source folder, reading the listing archives holds or makes.
+    bool ScanArchives(SourceArchives& archives);
+    void MatchArchives(SourceArchives& archives);
     // Runs the emulator; the outcome of a failed run, or nothing when the generated list is
     // there to read at listPath.
     std::optional<ImportOutcome> GenerateList(const QString& executable, const QString& listPath,

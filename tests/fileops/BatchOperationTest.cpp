@@ -37,8 +37,6 @@ namespace {
 
 using test::PrintTo;
 
-constexpr auto AllOperations = BatchOperations;
-
 class BatchOperationTest : public test::ArchiveFoldersTest {
 protected:
     QByteArray AddArchive(const QString& name, const QString& extension = QStringLiteral("7z"))
@@ -56,7 +54,7 @@ protected:
         for (const QString& name : names)
             archives.push_back({std::size_t(archives.size()), locations.ArchiveName(name)});
         OperationJournal journal(dir.filePath("journals"),
-                                 JournalHeader{BatchOperationTitle(operation), "t", source, destination});
+                                 JournalHeader{BatchOperationInfo::Of(operation).Title(), "t", source, destination});
         JournaledActions journaled(journal, deletion, actions, TrashCan(trash));
         return RunBatchOperation(operation, archives, locations, cancel, log, progress, pump, journaled);
     }
@@ -83,8 +81,8 @@ QStringList Numbered(const QString& prefix, int count)
 TEST_F(BatchOperationTest, OffersTheFourOperationsInOrder)
 {
     QStringList titles;
-    for (const BatchOperation operation : BatchOperations)
-        titles.append(BatchOperationTitle(operation));
+    for (const BatchOperationInfo& info : BatchOperationTable)
+        titles.append(info.Title());
     EXPECT_EQ(titles, QStringList({"Delete clone files", "Move clone files", "Move non-clones", "Copy non-clones"}));
 }
 
@@ -141,9 +139,9 @@ TEST_F(BatchOperationTest, EmptyListLogsStartAndZeroAndLeavesTheProgressAlone)
 {
     const QStringList finalLines{"Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Done, 0 clones moved.",
                                  "Done, 0 originals moved.", "Done, 0 originals copied."};
-    for (std::size_t i = 0; i < std::size(AllOperations); ++i) {
+    for (std::size_t i = 0; i < BatchOperationTable.size(); ++i) {
         log.lines.clear();
-        EXPECT_EQ(RunOn(AllOperations[i], {}, output).done, 0);
+        EXPECT_EQ(RunOn(BatchOperationTable[i].operation, {}, output).done, 0);
         ASSERT_EQ(log.lines.size(), 2);
         EXPECT_EQ(log.lines[1], finalLines[qsizetype(i)]);
     }
@@ -463,7 +461,7 @@ TEST_P(OutputMovedAway, DuringTheFirstCopyLeavesEachArchiveOnceAndNoTemporaryCop
     RunOn(c.operation, {"a", "b", "c"}, target, "7z", moveOutputAway);
 
     const QList<QByteArray> rest{archives[1], archives[2]};
-    const bool copies = !RemovesFromSource(c.operation);
+    const bool copies = !BatchOperationInfo::Of(c.operation).RemovesFromSource();
     test::ExpectEachArchiveOnce({away}, {archives[0]});
     if (c.replaced) {
         test::ExpectEachArchiveOnce({target}, rest);
@@ -488,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputMovedAway,
 TEST_F(BatchOperationTest, ClearsAwayWhatKilledRunsLeftInItsFolders)
 {
     const QString leftover = QStringLiteral(".a.7z.0123abcd.quarvel-tmp");
-    for (const BatchOperation operation : BatchOperations) {
+    for (const BatchOperationInfo& info : BatchOperationTable) {
+        const BatchOperation operation = info.operation;
         test::WriteFile(source + leftover, "left behind");
         test::WriteFile(output + leftover, "left behind");
 

@@ -4,6 +4,7 @@
 #include "ScopedTmpfs.h"
 #include "fileops/FileActions.h"
 #include "reporting/EventPump.h"
+#include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -47,13 +48,13 @@ FileActionOutcome Perform(const FileActions& actions, Action action, const QStri
 {
     switch (action) {
     case Action::Delete:
-        return actions.Delete(source);
+        return actions.Delete(SplitPath(source));
     case Action::Move:
-        return actions.Move(source, destination);
+        return actions.Move(SplitPath(source), SplitPath(destination));
     case Action::CopyKeep:
-        return actions.Copy(source, destination, ExistingDestination::Keep);
+        return actions.Copy(SplitPath(source), SplitPath(destination), ExistingDestination::Keep);
     case Action::CopyReplace:
-        return actions.Copy(source, destination, ExistingDestination::Replace);
+        return actions.Copy(SplitPath(source), SplitPath(destination), ExistingDestination::Replace);
     }
     return {FileActionResult::Failed};
 }
@@ -99,7 +100,8 @@ TEST_F(FileActionsTest, CopyKeepsBytesPermissionsAndTimeAndLeavesTheSource)
     const QByteArray bytes = WriteDatedArchive(source, LargeArchive);
     const QByteArray original = test::ReadFile(source);
 
-    EXPECT_EQ(FileActions().Copy(source, destination, ExistingDestination::Keep).result, FileActionResult::Done);
+    EXPECT_EQ(FileActions().Copy(SplitPath(source), SplitPath(destination), ExistingDestination::Keep).result,
+              FileActionResult::Done);
 
     EXPECT_EQ(test::ReadFile(destination), bytes);
     EXPECT_EQ(test::ReadFile(source), bytes);
@@ -118,7 +120,7 @@ TEST_F(FileActionsTest, MovesAcrossFileSystemsWithPermissionsAndTime)
     const QByteArray bytes = WriteDatedArchive(source, LargeArchive);
     const StatTimes before = AttributesOf(source);
 
-    EXPECT_EQ(FileActions().Move(source, destination).result, FileActionResult::Done);
+    EXPECT_EQ(FileActions().Move(SplitPath(source), SplitPath(destination)).result, FileActionResult::Done);
 
     test::ExpectEachArchiveOnce({Folder("source"), Folder("output")}, {bytes});
     EXPECT_TRUE(QFileInfo::exists(destination));
@@ -146,7 +148,7 @@ TEST_P(CopyOntoExisting, ReplacesOnlyWhenAsked)
     test::WriteFile(source, bytes);
     test::WriteFile(destination, older);
 
-    EXPECT_EQ(FileActions().Copy(source, destination, c.existing).result, c.expected);
+    EXPECT_EQ(FileActions().Copy(SplitPath(source), SplitPath(destination), c.existing).result, c.expected);
 
     EXPECT_EQ(test::ReadFile(destination), c.destinationGetsTheSource ? bytes : older);
     EXPECT_EQ(test::ReadFile(source), bytes);
@@ -238,13 +240,15 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     const FileActions actions([&](qint64) {
         entriesDuringCopy = QDir(output).entryList(QDir::Files | QDir::Hidden);
         StringList sourceFiles;
-        ScanSourceFolder(output, QStringLiteral("zip"), sourceFiles, scanLog, noPump);
+        SourceArchives archives(output, QStringLiteral("zip"));
+        ScanSourceFolder(archives, sourceFiles, scanLog, noPump);
         test::RecordingProgress progress;
-        MatchRomFiles(roms, output, QStringLiteral("zip"), scanLog, progress, noPump);
+        MatchRomFiles(roms, archives, scanLog, progress, noPump);
         return true;
     });
 
-    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep).result, FileActionResult::Done);
+    EXPECT_EQ(actions.Copy(SplitPath(source), SplitPath(output + "sf2.zip"), ExistingDestination::Keep).result,
+              FileActionResult::Done);
 
     ASSERT_EQ(entriesDuringCopy.size(), 1);
     EXPECT_TRUE(entriesDuringCopy[0].startsWith(QStringLiteral(".sf2.zip.")));
@@ -306,7 +310,7 @@ TEST_F(FileActionsTest, MovingALinkOntoItsOwnTargetIsRefused)
     const QString link = Folder("source") + "sf2.zip";
     ASSERT_EQ(symlink(QFile::encodeName(output + "sf2.zip").constData(), QFile::encodeName(link).constData()), 0);
 
-    EXPECT_EQ(FileActions().Move(link, output + "sf2.zip").result, FileActionResult::SameFile);
+    EXPECT_EQ(FileActions().Move(SplitPath(link), SplitPath(output + "sf2.zip")).result, FileActionResult::SameFile);
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     test::ExpectEachArchiveOnce({output}, {bytes});
@@ -374,7 +378,8 @@ TEST_F(FileActionsTest, CopyInProgressOutlivesAClearingOfItsFolder)
         return true;
     });
 
-    EXPECT_EQ(actions.Copy(source, output + "sf2.zip", ExistingDestination::Keep).result, FileActionResult::Done);
+    EXPECT_EQ(actions.Copy(SplitPath(source), SplitPath(output + "sf2.zip"), ExistingDestination::Keep).result,
+              FileActionResult::Done);
 
     test::ExpectEachArchiveOnce({output}, {bytes});
 }
@@ -414,8 +419,9 @@ TEST_P(LongName, GetsATemporaryNameWithinTheLimitForCopyAndMoveAcross)
         });
 
         const FileActionOutcome outcome = folder == Folder("output")
-                                              ? actions.Copy(source, folder + name, ExistingDestination::Keep)
-                                              : actions.Move(source, folder + name);
+                                              ? actions.Copy(SplitPath(source), SplitPath(folder + name),
+                                                             ExistingDestination::Keep)
+                                              : actions.Move(SplitPath(source), SplitPath(folder + name));
 
         EXPECT_EQ(outcome.result, FileActionResult::Done) << outcome.Reason().toStdString();
         EXPECT_TRUE(temporary.startsWith(u'.')) << temporary.toStdString();

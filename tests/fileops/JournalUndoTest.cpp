@@ -61,7 +61,7 @@ TEST_F(JournalUndoTest, TrashedArchivesComeBackAndTheirInformationFilesGo)
     const QList<QByteArray> archives{AddArchive("a.7z"), AddArchive("b.7z")};
     JournaledActions& journaled = Actions();
     for (const char* name : {"a.7z", "b.7z"})
-        ASSERT_TRUE(journaled.Delete(source + name).IsDone());
+        ASSERT_TRUE(journaled.Delete(SplitPath(source + name)).IsDone());
 
     const UndoOutcome outcome = Undo();
 
@@ -92,7 +92,7 @@ TEST_P(MoveUndo, PutsEveryArchiveBackWithItsBytes)
     const QList<QByteArray> archives{AddArchive("a.7z"), AddArchive("b.7z")};
     JournaledActions& journaled = Actions();
     for (const char* name : {"a.7z", "b.7z"})
-        ASSERT_TRUE(journaled.Move(source + name, output + name).IsDone());
+        ASSERT_TRUE(journaled.Move(SplitPath(source + name), SplitPath(output + name)).IsDone());
 
     EXPECT_EQ(Undo().undone, 2);
 
@@ -118,7 +118,8 @@ class CopyUndo : public JournalUndoTest, public ::testing::WithParamInterface<Co
 TEST_P(CopyUndo, RemovesTheCopyOnlyWhileItIsAsMadeAndItsOriginalIsThere)
 {
     AddArchive("a.7z");
-    ASSERT_TRUE(Actions().Copy(source + "a.7z", output + "a.7z", ExistingDestination::Keep).IsDone());
+    ASSERT_TRUE(
+        Actions().Copy(SplitPath(source + "a.7z"), SplitPath(output + "a.7z"), ExistingDestination::Keep).IsDone());
     GetParam().afterCopy(source + "a.7z", output + "a.7z");
     const QByteArray copyBefore = QFileInfo::exists(output + "a.7z") ? test::ReadFile(output + "a.7z") : QByteArray();
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JournalUndoTest, AnArchiveWhoseOriginalPlaceWasTakenStaysAndSaysSo)
 {
     const QByteArray moved = AddArchive("a.7z");
-    ASSERT_TRUE(Actions().Move(source + "a.7z", output + "a.7z").IsDone());
+    ASSERT_TRUE(Actions().Move(SplitPath(source + "a.7z"), SplitPath(output + "a.7z")).IsDone());
     const QByteArray newer = test::ArchiveBytes("newer");
     test::WriteFile(source + "a.7z", newer);
 
@@ -172,11 +173,11 @@ TEST_F(JournalUndoTest, WhatCannotBeUndoneIsOneLineEachWithItsReason)
     for (const char* name : {"deleted.7z", "emptied.7z", "changed.7z", "kept.7z"})
         AddArchive(name);
     JournaledActions& permanent = Actions(Deletion::Permanent);
-    ASSERT_TRUE(permanent.Delete(source + "deleted.7z").IsDone());
+    ASSERT_TRUE(permanent.Delete(SplitPath(source + "deleted.7z")).IsDone());
     JournaledActions trashing(*journal, Deletion::ToTrash, FileActions(), trash);
-    const ArchiveActionOutcome emptied = trashing.Delete(source + "emptied.7z");
-    ASSERT_TRUE(trashing.Move(source + "changed.7z", output + "changed.7z").IsDone());
-    ASSERT_TRUE(trashing.Move(source + "kept.7z", output + "kept.7z").IsDone());
+    const ArchiveActionOutcome emptied = trashing.Delete(SplitPath(source + "emptied.7z"));
+    ASSERT_TRUE(trashing.Move(SplitPath(source + "changed.7z"), SplitPath(output + "changed.7z")).IsDone());
+    ASSERT_TRUE(trashing.Move(SplitPath(source + "kept.7z"), SplitPath(output + "kept.7z")).IsDone());
     QFile::remove(home + "/files/emptied.7z");
     test::WriteFile(output + "changed.7z", "other bytes");
 
@@ -197,7 +198,7 @@ TEST_F(JournalUndoTest, WhatCannotBeUndoneIsOneLineEachWithItsReason)
 TEST_F(JournalUndoTest, AJournalIsNeverUndoneTwice)
 {
     AddArchive("a.7z");
-    ASSERT_TRUE(Actions().Move(source + "a.7z", output + "a.7z").IsDone());
+    ASSERT_TRUE(Actions().Move(SplitPath(source + "a.7z"), SplitPath(output + "a.7z")).IsDone());
     Undo();
     ASSERT_TRUE(QFile::rename(source + "a.7z", output + "a.7z"));
     log.lines.clear();
@@ -219,7 +220,7 @@ TEST_F(JournalUndoTest, AnUndoStoppedHalfwayFinishesTheNextTime)
     for (int i = 0; i < 250; ++i) {
         const QString name = QStringLiteral("m%1.7z").arg(i, 3, 10, QLatin1Char('0'));
         archives.append(AddArchive(name));
-        ASSERT_TRUE(journaled.Move(source + name, output + name).IsDone());
+        ASSERT_TRUE(journaled.Move(SplitPath(source + name), SplitPath(output + name)).IsDone());
     }
     pump.onCall = [this](int) { cancel.Request(); };
 
@@ -240,7 +241,7 @@ TEST_F(JournalUndoTest, AnUndoStoppedHalfwayFinishesTheNextTime)
 TEST_F(JournalUndoTest, ALineThatCannotBeReadIsReportedAndTheRestIsUndone)
 {
     const QByteArray archive = AddArchive("a.7z");
-    ASSERT_TRUE(Actions().Move(source + "a.7z", output + "a.7z").IsDone());
+    ASSERT_TRUE(Actions().Move(SplitPath(source + "a.7z"), SplitPath(output + "a.7z")).IsDone());
     QFile file(journal->Path());
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("{\"action\":\"move\",\"sour");

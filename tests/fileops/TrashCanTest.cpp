@@ -58,7 +58,7 @@ TEST_F(TrashCanTest, AFileOfTheHomeVolumeGoesToTheHomeTrashWithWhereItCameFrom)
     const QString path = Folder("roms") + "pac man.7z";
     const QByteArray bytes = AddArchive(path);
 
-    const TrashOutcome outcome = trash.MoveToTrash(path);
+    const TrashOutcome outcome = trash.MoveToTrash(SplitPath(path));
 
     ASSERT_TRUE(outcome.IsDone()) << outcome.reason.toStdString();
     EXPECT_EQ(outcome.trashedPath, home + "/files/pac man.7z");
@@ -88,7 +88,7 @@ TEST_F(TrashCanTest, FilesOfOneNameAreNumberedAndNoneReplacesAnother)
     for (int i = 0; i < 3; ++i) {
         archives.append(test::ArchiveBytes("pacman" + QString::number(i)));
         test::WriteFile(path, archives.last());
-        trashed.append(trash.MoveToTrash(path).trashedPath);
+        trashed.append(trash.MoveToTrash(SplitPath(path)).trashedPath);
     }
 
     EXPECT_EQ(trashed,
@@ -105,7 +105,7 @@ TEST_F(TrashCanTest, AFileOfAnotherVolumeGoesToThatVolumesTrashWithItsPathFromTh
     const QString path = Folder("volume/roms") + "galaga.zip";
     const QByteArray bytes = AddArchive(path);
 
-    const TrashOutcome outcome = trash.MoveToTrash(path);
+    const TrashOutcome outcome = trash.MoveToTrash(SplitPath(path));
 
     ASSERT_TRUE(outcome.IsDone()) << outcome.reason.toStdString();
     EXPECT_EQ(outcome.trashedPath, Folder("volume") + ".Trash-" + User + "/files/galaga.zip");
@@ -134,7 +134,7 @@ TEST_P(SharedTrash, IsUsedOnlyWithTheStickyBit)
     const QString path = Folder("volume") + "galaga.zip";
     AddArchive(path);
 
-    EXPECT_EQ(trash.MoveToTrash(path).trashedPath,
+    EXPECT_EQ(trash.MoveToTrash(SplitPath(path)).trashedPath,
               Folder("volume") + GetParam().trashFolder + User + "/files/galaga.zip");
 }
 
@@ -152,7 +152,7 @@ TEST_F(TrashCanTest, AReadOnlyVolumeHasNoTrashAndKeepsItsFiles)
     ASSERT_EQ(mount("tmpfs", QFile::encodeName(Folder("volume")).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr),
               0);
 
-    const TrashOutcome outcome = trash.MoveToTrash(path);
+    const TrashOutcome outcome = trash.MoveToTrash(SplitPath(path));
 
     EXPECT_EQ(outcome.result, FileActionResult::Failed);
     EXPECT_TRUE(outcome.volumeWide);
@@ -171,7 +171,7 @@ TEST_F(TrashCanTest, AVolumeTrashOfAnotherUserIsRefused)
     const QString path = Folder("volume") + "galaga.zip";
     const QByteArray bytes = AddArchive(path);
 
-    const TrashOutcome outcome = trash.MoveToTrash(path);
+    const TrashOutcome outcome = trash.MoveToTrash(SplitPath(path));
 
     EXPECT_TRUE(outcome.volumeWide);
     EXPECT_TRUE(outcome.reason.endsWith(own + " belongs to another user")) << outcome.reason.toStdString();
@@ -188,7 +188,7 @@ TEST_F(TrashCanTest, AnInformationFolderThatTakesNoEntryFailsAtOnceAndKeepsTheFi
     if (!closed.IsReadOnly())
         GTEST_SKIP() << closed.SkipReason();
 
-    const TrashOutcome outcome = trash.MoveToTrash(path);
+    const TrashOutcome outcome = trash.MoveToTrash(SplitPath(path));
 
     EXPECT_EQ(outcome.result, FileActionResult::Failed);
     EXPECT_TRUE(outcome.volumeWide);
@@ -216,7 +216,7 @@ TEST_P(NotAFile, StaysWhereItIs)
     }
     const QString path = entry == "nofolder.7z" ? entry : roms + entry;
 
-    EXPECT_EQ(trash.MoveToTrash(path).result, GetParam().expected);
+    EXPECT_EQ(trash.MoveToTrash(SplitPath(path)).result, GetParam().expected);
 
     EXPECT_EQ(QFileInfo::exists(path), GetParam().expected != FileActionResult::SourceMissing
                                            && GetParam().expected != FileActionResult::NoFolder);
@@ -234,7 +234,7 @@ TEST_F(TrashCanTest, RestorePutsTheFileBackAndRemovesItsInformation)
 {
     const QString path = Folder("roms") + "pacman.7z";
     const QByteArray bytes = AddArchive(path);
-    const QString trashed = trash.MoveToTrash(path).trashedPath;
+    const QString trashed = trash.MoveToTrash(SplitPath(path)).trashedPath;
 
     EXPECT_EQ(trash.Restore(trashed, path).result, FileActionResult::Done);
 
@@ -247,7 +247,7 @@ TEST_F(TrashCanTest, RestoreNeverReplacesAFileAtTheOriginalPlace)
 {
     const QString path = Folder("roms") + "pacman.7z";
     const QByteArray trashedBytes = AddArchive(path);
-    const QString trashed = trash.MoveToTrash(path).trashedPath;
+    const QString trashed = trash.MoveToTrash(SplitPath(path)).trashedPath;
     const QByteArray newer = test::ArchiveBytes("newer");
     test::WriteFile(path, newer);
 

@@ -30,6 +30,22 @@ TEST(Paths, ExtensionIsTakenAfterTheLastDelimiterOnly)
     EXPECT_EQ(ExtractFileName(QStringLiteral("/games/mame")), QStringLiteral("mame"));
 }
 
+// The source folder text is taken as it is and the destination folder with its delimiter, and
+// the folder of either is where the joined path's folder part ends.
+TEST(Paths, AFileInAFolderKeepsTheFolderWhereThePathsFolderPartEnds)
+{
+    const auto parts = [](const FolderFile& file) { return QStringList{file.folder, file.name}; };
+    EXPECT_EQ(parts(InFolderText(QStringLiteral("/roms/"), QStringLiteral("a.7z"))), QStringList({"/roms/", "a.7z"}));
+    EXPECT_EQ(parts(InFolderText(QStringLiteral("/roms"), QStringLiteral("a.7z"))), QStringList({"/", "romsa.7z"}));
+    EXPECT_EQ(parts(InFolderText(QString(), QStringLiteral("a.7z"))), QStringList({"", "a.7z"}));
+    EXPECT_EQ(parts(InFolder(QStringLiteral("/out"), QStringLiteral("a.7z"))), QStringList({"/out/", "a.7z"}));
+    EXPECT_EQ(parts(InFolder(QStringLiteral("/out/"), QStringLiteral("a.7z"))), QStringList({"/out/", "a.7z"}));
+    EXPECT_EQ(parts(SplitPath(QStringLiteral("/roms/a.7z"))), QStringList({"/roms/", "a.7z"}));
+    EXPECT_EQ(parts(SplitPath(QStringLiteral("a.7z"))), QStringList({"", "a.7z"}));
+    EXPECT_EQ(PathOf(InFolderText(QStringLiteral("/roms"), QStringLiteral("a.7z"))), QStringLiteral("/romsa.7z"));
+    EXPECT_EQ(PathOf(InFolder(QStringLiteral("/out"), QStringLiteral("a.7z"))), QStringLiteral("/out/a.7z"));
+}
+
 TEST(Paths, ArchiveBaseNameIsOneFileNameWithRoomForItsExtension)
 {
     const QString e = QString(QChar(0xE9));

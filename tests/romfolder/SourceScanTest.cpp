@@ -1,6 +1,7 @@
 #include "support/NamedCases.h"
 #include "FolderFixtures.h"
 #include "reporting/EventPump.h"
+#include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "romfolder/SourceType.h"
 #include "support/TestFiles.h"
@@ -65,7 +66,8 @@ TEST_P(ScanCases, CountsHiddenArchivesButNotSystemEntriesFoldersOrSubfolders)
     test::RecordingLog log;
     test::CountingPump pump;
 
-    EXPECT_TRUE(ScanSourceFolder(folder, QString::fromUtf8(GetParam().extension), sourceFiles, log, pump));
+    SourceArchives archives(folder, QString::fromUtf8(GetParam().extension));
+    EXPECT_TRUE(ScanSourceFolder(archives, sourceFiles, log, pump));
 
     QStringList expectedPaths;
     for (const QString& name : GetParam().expectedNames)
@@ -93,11 +95,36 @@ TEST_F(SourceScan, AFolderThatDoesNotExistChangesNothing)
         test::RecordingLog log;
         test::CountingPump pump;
 
-        EXPECT_FALSE(ScanSourceFolder(folder, QStringLiteral("7z"), sourceFiles, log, pump)) << folder.toStdString();
+        SourceArchives archives(folder, QStringLiteral("7z"));
+        EXPECT_FALSE(ScanSourceFolder(archives, sourceFiles, log, pump)) << folder.toStdString();
         EXPECT_EQ(sourceFiles.Lines(), QStringList{"/kept/galaga.7z"});
         EXPECT_TRUE(log.lines.isEmpty());
         EXPECT_EQ(pump.calls, 0);
     }
+}
+
+// The scan and the match after it read one listing: the events run once for both, and an archive
+// added between them is in neither.
+TEST_F(SourceScan, TheMatchAfterTheScanReadsTheScansListing)
+{
+    SourceArchives archives(source, QStringLiteral("7z"));
+    StringList sourceFiles;
+    test::RecordingLog log;
+    test::RecordingProgress progress;
+    test::CountingPump pump;
+    ASSERT_TRUE(ScanSourceFolder(archives, sourceFiles, log, pump));
+    test::WriteFile(source + QStringLiteral("later.7z"), "later");
+    RomTable roms(2);
+    roms[0].RomFile = QStringLiteral("galaga");
+    roms[1].RomFile = QStringLiteral("later");
+
+    MatchRomFiles(roms, archives, log, progress, pump);
+
+    EXPECT_EQ(pump.calls, 2); // the listing's, then the match's at machine 0
+    EXPECT_EQ(sourceFiles.Count(), 2);
+    EXPECT_TRUE(roms[0].InDisk);
+    EXPECT_EQ(roms[0].Size, 4);
+    EXPECT_FALSE(roms[1].InDisk);
 }
 
 TEST_F(SourceScan, AnUnreadableFolderCountsNothing)
@@ -109,7 +136,8 @@ TEST_F(SourceScan, AnUnreadableFolderCountsNothing)
     sourceFiles.Add(QStringLiteral("/stale/entry.7z"));
     test::RecordingLog log;
 
-    EXPECT_TRUE(ScanSourceFolder(source, QStringLiteral("7z"), sourceFiles, log, noPump));
+    SourceArchives archives(source, QStringLiteral("7z"));
+    EXPECT_TRUE(ScanSourceFolder(archives, sourceFiles, log, noPump));
     QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_TRUE(sourceFiles.IsEmpty());
