@@ -51,6 +51,11 @@ FolderFiles::FolderFiles(const QString& Folder, const QString& Mask, EventPump& 
 
 FolderFiles::~FolderFiles() = default;
 
+int FolderFiles::ListError() const
+{
+    return reading_->listing.IsOpen() ? 0 : reading_->listing.OpenError();
+}
+
 qint64 FolderFiles::Size(std::size_t i)
 {
     if (reading_->sizes)

@@ -17,7 +17,7 @@ class EventPump;
 // Reading the sizes is most of the time a large folder takes, and it waits on the system, so
 // it starts on other threads as soon as the folder is listed: the caller indexes the names
 // meanwhile, and the first Size lends the caller's thread to what is left. A folder that
-// cannot be listed has no files.
+// cannot be listed has no files, and says why.
 class FolderFiles {
 public:
     // pump runs once, at the start.
@@ -29,6 +29,8 @@ public:
     const std::vector<QString>& Names() const { return names_; }
     // Whether Names()[i] is a regular file rather than a system entry.
     bool IsRegularFile(std::size_t i) const { return regular_[i]; }
+    // The errno of a folder that could not be listed, or 0.
+    int ListError() const;
     // The size of the file Names()[i]; the first call waits for every size.
     qint64 Size(std::size_t i);
 

@@ -23,8 +23,14 @@ bool ScanSourceFolder(SourceArchives& archives, StringList& SourceFiles, LogSink
     if (!FolderExists(folder))
         return false;
     log.AppendLine(QStringLiteral("Scanning folder.. [") + LogSafeText(folder, WholeText) + QStringLiteral("]"));
-    SourceFiles.Clear();
     const FolderFiles& files = archives.Files(pump);
+    // A folder that is there but cannot be listed holds no archive the program could act on,
+    // and "0 roms found." would read as an empty folder.
+    if (files.ListError() != 0) {
+        log.AppendLine(FolderErrorLine(folder, files.ListError()));
+        return false;
+    }
+    SourceFiles.Clear();
     const QString path = AddSlash(folder);
     for (std::size_t i = 0; i < files.Names().size(); ++i) {
         if (files.IsRegularFile(i))

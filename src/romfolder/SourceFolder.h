@@ -18,7 +18,8 @@ class StringList;
 // Lists the archives into SourceFiles, each as the folder with its delimiter and the name, and
 // logs how many there are. Hidden archives count; system entries (FIFOs, sockets, devices) do
 // not. Returns false, logging nothing, listing nothing and leaving SourceFiles as it was, when
-// the folder does not exist; true otherwise, after which the output folder may be chosen.
+// the folder does not exist, and the same after logging "Error: <folder>: <reason>" when it
+// exists but cannot be listed; true otherwise, after which the output folder may be chosen.
 bool ScanSourceFolder(SourceArchives& archives, StringList& SourceFiles, LogSink& log, EventPump& pump);
 
 // Marks every machine of RomList whose archive RomFile + "." + extension is in folder (not in

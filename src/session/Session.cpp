@@ -206,7 +206,7 @@ bool Session::ScanArchives(SourceArchives& archives)
     if (!sourceScanned_) {
         // The archives listed before belong to a folder that is not the chosen one any more.
         sourceFiles_.Clear();
-        if (!settings_.SourceFolder.isEmpty())
+        if (!settings_.SourceFolder.isEmpty() && !FolderExists(settings_.SourceFolder))
             reporting_.log.AppendLine(QStringLiteral("Error: can't find source folder ")
                                       + LogSafeText(settings_.SourceFolder, WholeText));
     }

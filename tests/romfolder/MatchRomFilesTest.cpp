@@ -3,6 +3,7 @@
 #include "reporting/EventPump.h"
 #include "romfolder/ArchiveNameIndex.h"
 #include "romfolder/SourceFolder.h"
+#include "support/NoFreeDescriptors.h"
 #include "support/TestFiles.h"
 #include "text/StringList.h"
 
@@ -181,8 +182,6 @@ TEST(MatchRomFiles, SwitchingTheSourceTypeKeepsOldSizesOfMachinesWithoutTheNewAr
 
 TEST(MatchRomFiles, AnUnreadableFolderClearsEveryMachine)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser from reading a folder";
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source/"));
     test::WriteFile(source + QStringLiteral("galaga.7z"), "gala");
@@ -190,10 +189,10 @@ TEST(MatchRomFiles, AnUnreadableFolderClearsEveryMachine)
     roms[0].InDisk = true;
     test::RecordingLog log;
     test::RecordingProgress progress;
-    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions()));
-
-    MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump);
-    QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        const test::NoFreeDescriptors full;
+        MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump);
+    }
 
     ExpectMachines(roms, {{"galaga", false, Untouched}});
     ExpectMatchLog(log.lines);

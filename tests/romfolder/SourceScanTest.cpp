@@ -4,6 +4,7 @@
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "romfolder/SourceType.h"
+#include "support/NoFreeDescriptors.h"
 #include "support/TestFiles.h"
 #include "text/StringList.h"
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace quarvel {
 namespace {
@@ -127,21 +127,22 @@ TEST_F(SourceScan, TheMatchAfterTheScanReadsTheScansListing)
     EXPECT_FALSE(roms[1].InDisk);
 }
 
-TEST_F(SourceScan, AnUnreadableFolderCountsNothing)
+TEST_F(SourceScan, AFolderThatCannotBeListedSaysWhyAndListsNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser from reading a folder";
-    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions()));
     StringList sourceFiles;
     sourceFiles.Add(QStringLiteral("/stale/entry.7z"));
     test::RecordingLog log;
-
     SourceArchives archives(source, QStringLiteral("7z"));
-    EXPECT_TRUE(ScanSourceFolder(archives, sourceFiles, log, noPump));
-    QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    EXPECT_TRUE(sourceFiles.IsEmpty());
-    EXPECT_EQ(log.lines.value(1), QStringLiteral("0 roms found."));
+    bool scanned = true;
+    {
+        const test::NoFreeDescriptors full;
+        scanned = ScanSourceFolder(archives, sourceFiles, log, noPump);
+    }
+
+    EXPECT_FALSE(scanned);
+    EXPECT_EQ(sourceFiles.Lines(), QStringList{QStringLiteral("/stale/entry.7z")});
+    EXPECT_EQ(log.lines.value(1), QStringLiteral("Error: ") + source + QStringLiteral(": Too many open files"));
 }
 
 } // namespace
