@@ -470,10 +470,13 @@ bool Session::RestoreSettings(SettingsStore& store)
     if (document.Nodes() == 0)
         return false;
     document.LoadNode(1);
-    // The folders stay as stored: a remembered folder is the user's, delimiter or not.
+    // The file actions join the source folder and an archive's name as they stand: a folder
+    // stored without its delimiter (an edited document) would make "/roms" and "pacman.7z" the
+    // file "/romspacman.7z" beside the folder. The output folder gets its delimiter when joined.
     SessionSettings restored;
     restored.XmlLoc = document.GetItem(QStringLiteral("XMLLoc"));
-    restored.SourceFolder = document.GetItem(QStringLiteral("SourceFolder"));
+    const QString sourceFolder = document.GetItem(QStringLiteral("SourceFolder"));
+    restored.SourceFolder = sourceFolder.isEmpty() ? sourceFolder : AddSlash(sourceFolder);
     restored.OutFolder = document.GetItem(QStringLiteral("OutFolder"));
     restored.SrcType = SourceTypeOfNumber(document.GetItemInt(QStringLiteral("SrcType"))).value_or(SourceType::SevenZip);
     restored.DeletePermanently = FlagOf(document.GetItem(QStringLiteral("DeletePermanently")), false);

@@ -109,6 +109,23 @@ TEST(Session, ADocumentWrittenBeforeTheTrashDeletesToTheTrashAndAsksFirst)
     EXPECT_TRUE(headless.session.Settings().AskBeforeBatch);
 }
 
+// Joined as it stands, "/roms" and "pacman.7z" would name a file beside the folder.
+TEST(Session, ASourceFolderStoredWithoutItsDelimiterGetsIt)
+{
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettingsStore store;
+    store.WriteText(QString::fromLatin1(Session::SettingsKey), QString::fromLatin1(Session::SettingsValue),
+                    QStringLiteral("<Settings><XMLLoc>/lists/mame.xml</XMLLoc><SourceFolder>/roms</SourceFolder>"
+                                   "<OutFolder>/out</OutFolder><SrcType>0</SrcType></Settings>"));
+    HeadlessSession headless;
+
+    EXPECT_TRUE(headless.session.RestoreSettings(store));
+
+    EXPECT_EQ(headless.session.Settings().SourceFolder, QStringLiteral("/roms/"));
+    EXPECT_EQ(headless.session.Settings().OutFolder, QStringLiteral("/out"));
+}
+
 struct MissingFolderCase {
     const char* name;
     // Relative to the test's folder; none when no folder is chosen.
