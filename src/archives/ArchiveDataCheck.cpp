@@ -15,7 +15,8 @@ namespace quarvel {
 
 namespace {
 
-constexpr qsizetype ChunkBytes = 64 * 1024;
+// The size of the reads from the file; the library decompresses into buffers of its own.
+constexpr size_t ReadBytes = 64 * 1024;
 
 struct ArchiveFree {
     void operator()(archive* reader) const { archive_read_free(reader); }
@@ -36,36 +37,44 @@ ArchivePointer Open(const QString& path)
         throw QuarvelError(QStringLiteral("cannot decompress the archive: out of memory"));
     archive_read_support_format_zip(reader.get());
     archive_read_support_format_7zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), ChunkBytes) != ARCHIVE_OK)
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), ReadBytes) != ARCHIVE_OK)
         throw QuarvelError(QStringLiteral("cannot decompress the archive: ") + ErrorOf(reader.get()));
     return reader;
 }
 
-// Streams the entry's data through the sums; declared is all the data it may give.
+// Streams the entry's data through the sums, block by block as the library decompresses it; the
+// size its directory declares is all the data it may give.
 void SumData(archive* reader, ArchiveEntry& entry)
 {
-    const QString name = entry.Name;
     QCryptographicHash sha1(QCryptographicHash::Sha1);
     uLong crc = crc32(0L, Z_NULL, 0);
-    const std::unique_ptr<char[]> chunk(new char[ChunkBytes]);
     quint64 total = 0;
     for (;;) {
-        const la_ssize_t got = archive_read_data(reader, chunk.get(), ChunkBytes);
-        // A warning is the library's own CRC check failing: the sums taken here say the same.
-        if (got < 0 && got != ARCHIVE_WARN)
-            throw QuarvelError(QStringLiteral("%1: %2").arg(name, ErrorOf(reader)));
-        if (got <= 0)
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int status = archive_read_data_block(reader, &block, &size, &offset);
+        if (status == ARCHIVE_EOF)
             break;
-        total += quint64(got);
+        // A warning is the library's own CRC check failing, with the block it read: the sums
+        // taken here say the same.
+        if (status < ARCHIVE_WARN)
+            throw QuarvelError(QStringLiteral("%1: %2").arg(entry.Name, ErrorOf(reader)));
+        if (quint64(offset) != total)
+            throw QuarvelError(QStringLiteral("%1: the data has a gap").arg(entry.Name));
+        total += size;
         if (total > entry.Size)
             throw QuarvelError(
-                QStringLiteral("%1: the data is longer than the %2 bytes listed").arg(name).arg(entry.Size));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.get()), uInt(got));
-        sha1.addData(QByteArrayView(chunk.get(), qsizetype(got)));
+                QStringLiteral("%1: the data is longer than the %2 bytes listed").arg(entry.Name).arg(entry.Size));
+        const auto* bytes = static_cast<const char*>(block);
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), size);
+        sha1.addData(QByteArrayView(bytes, qsizetype(size)));
     }
     if (total != entry.Size)
-        throw QuarvelError(
-            QStringLiteral("%1: the data ends after %2 of the %3 bytes listed").arg(name).arg(total).arg(entry.Size));
+        throw QuarvelError(QStringLiteral("%1: the data ends after %2 of the %3 bytes listed")
+                               .arg(entry.Name)
+                               .arg(total)
+                               .arg(entry.Size));
     entry.Crc = quint32(crc);
     std::array<quint8, 20> digest{};
     const QByteArray result = sha1.result();
