@@ -94,6 +94,11 @@ void Create(sqlite3* database)
     Execute(database, "COMMIT");
 }
 
+QString StartedAnewLine(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The audit cache %1 could not be used and was started anew: %2").arg(QuotedPath(path), reason);
+}
+
 bool IsLevel(qint64 level)
 {
     return level == qint64(AuditLevel::Quick) || level == qint64(AuditLevel::Full);
@@ -109,6 +114,7 @@ QString AuditCache::DefaultPath()
 
 AuditCache::AuditCache(const QString& path, LogSink& log)
     : path_(path)
+    , log_(log)
 {
     QDir().mkpath(ExtractFilePath(path));
     QString reason;
@@ -124,8 +130,7 @@ AuditCache::AuditCache(const QString& path, LogSink& log)
         QFile::remove(path + suffix);
     try {
         Open();
-        log.AppendLine(QStringLiteral("The audit cache %1 could not be used and was started anew: %2")
-                           .arg(QuotedPath(path), reason));
+        log.AppendLine(StartedAnewLine(path, reason));
     } catch (const QuarvelError& error) {
         Close();
         log.AppendLine(QStringLiteral("The audit cache %1 could not be used, and the audit goes without one: %2")
@@ -145,6 +150,10 @@ void AuditCache::Open()
         != SQLITE_OK)
         throw QuarvelError(database_ ? ErrorOf(database_) : QStringLiteral("out of memory"));
     sqlite3_busy_timeout(database_, BusyWaitMs);
+    // A commit is atomic in the write-ahead log without waiting for the disk: a power cut may lose
+    // the last audit's rows, which only costs reading those archives again, never a wrong row.
+    Execute(database_, "PRAGMA journal_mode = WAL");
+    Execute(database_, "PRAGMA synchronous = NORMAL");
     const qint64 application = Number(database_, "PRAGMA application_id");
     const qint64 version = Number(database_, "PRAGMA user_version");
     if (application == 0 && version == 0 && Number(database_, "SELECT count(*) FROM sqlite_master") == 0)
@@ -163,8 +172,8 @@ void AuditCache::Close()
     archives_ = {};
 }
 
-// Every row is read and checked once, here: the table's pages are all read, so a damaged file
-// shows now, before any of it is trusted.
+// Every row is read once, here: the table's pages are all read, so a damaged file shows now,
+// before any of it is trusted. A listing is checked when it is unpacked.
 void AuditCache::Load()
 {
     Statement rows(database_, "SELECT level, path, size, modified, listing FROM archives");
@@ -173,7 +182,7 @@ void AuditCache::Load()
             throw QuarvelError(QStringLiteral("a row has an unknown level"));
         const QString path = QString::fromUtf8(rows.Blob(1));
         archives_[std::size_t(rows.Integer(0))].insert(
-            path, Cached{FileStamp{rows.Integer(2), rows.Integer(3)}, DirectoryBlob::Unpack(rows.Blob(4))});
+            path, Cached{FileStamp{rows.Integer(2), rows.Integer(3)}, rows.Blob(4).toByteArray()});
     }
 }
 
@@ -182,39 +191,59 @@ std::optional<std::vector<ArchiveEntry>> AuditCache::Find(AuditLevel level, cons
     {
         const std::lock_guard lock(mutex_);
         lookedFor_[std::size_t(level)].insert(path);
+        if (!damage_.isEmpty())
+            return std::nullopt;
     }
     const auto found = archives_[std::size_t(level)].constFind(path);
     if (found == archives_[std::size_t(level)].cend() || found->stamp != stamp)
         return std::nullopt;
-    return found->entries;
+    try {
+        return DirectoryBlob::Unpack(found->listing);
+    } catch (const QuarvelError& error) {
+        const std::lock_guard lock(mutex_);
+        damage_ = error.Message();
+        return std::nullopt;
+    }
 }
 
-void AuditCache::Keep(AuditLevel level, const QString& path, const FileStamp& stamp, std::vector<ArchiveEntry> entries)
+void AuditCache::Keep(AuditLevel level, const QString& path, const FileStamp& stamp,
+                      const std::vector<ArchiveEntry>& entries)
 {
     const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     if (database_ == nullptr || nowNs - stamp.modifiedNs < SettledNs)
         return;
+    QByteArray listing = DirectoryBlob::Pack(entries);
     const std::lock_guard lock(mutex_);
-    kept_[std::size_t(level)].insert(path, Cached{stamp, std::move(entries)});
+    kept_[std::size_t(level)].insert(path, Cached{stamp, std::move(listing)});
 }
 
-void AuditCache::Save(LogSink& log)
+void AuditCache::Save()
 {
     if (database_ == nullptr)
         return;
     try {
         Execute(database_, "BEGIN IMMEDIATE");
+        if (!damage_.isEmpty())
+            StartAnew();
         Write();
         Execute(database_, "COMMIT");
     } catch (const QuarvelError& error) {
         sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
-        log.AppendLine(
+        log_.AppendLine(
             QStringLiteral("The audit cache %1 could not be written: %2").arg(QuotedPath(path_), error.Message()));
     }
     for (std::size_t level = 0; level < kept_.size(); ++level)
         archives_[level].insert(kept_[level]);
     kept_ = {};
     lookedFor_ = {};
+}
+
+void AuditCache::StartAnew()
+{
+    Execute(database_, "DELETE FROM archives");
+    archives_ = {};
+    log_.AppendLine(StartedAnewLine(path_, damage_));
+    damage_.clear();
 }
 
 void AuditCache::Write()
@@ -228,12 +257,16 @@ void AuditCache::Write()
             insert.Bind(2, archive.key().toUtf8());
             insert.Bind(3, archive->stamp.size);
             insert.Bind(4, archive->stamp.modifiedNs);
-            insert.Bind(5, DirectoryBlob::Pack(archive->entries));
+            insert.Bind(5, archive->listing);
             insert.Step();
             insert.Reset();
         }
+        QSet<QString> foldersLookedInto;
+        for (const QString& path : std::as_const(lookedFor_[level]))
+            foldersLookedInto.insert(ExtractFilePath(path));
         for (auto archive = archives_[level].begin(); archive != archives_[level].end();) {
-            if (lookedFor_[level].contains(archive.key()) || QFile::exists(archive.key())) {
+            if (lookedFor_[level].contains(archive.key()) || !foldersLookedInto.contains(ExtractFilePath(archive.key())) ||
+                QFile::exists(archive.key())) {
                 ++archive;
                 continue;
             }

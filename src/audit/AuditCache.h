@@ -29,7 +29,8 @@ public:
     static QString DefaultPath();
 
     // Opens the cache at path, creating it and its folder. A file that is damaged or not this
-    // program's cache is never read from: it is removed and started anew, with one line to log.
+    // program's cache is never read from: it is removed and started anew, with one line to log,
+    // where every line of the cache goes; log outlives the cache.
     AuditCache(const QString& path, LogSink& log);
     ~AuditCache();
     AuditCache(const AuditCache&) = delete;
@@ -38,31 +39,38 @@ public:
     // The entries read at level from the archive at path, when it still has stamp. Safe from
     // several threads at once, as is Keep.
     std::optional<std::vector<ArchiveEntry>> Find(AuditLevel level, const QString& path, const FileStamp& stamp);
-    void Keep(AuditLevel level, const QString& path, const FileStamp& stamp, std::vector<ArchiveEntry> entries);
+    void Keep(AuditLevel level, const QString& path, const FileStamp& stamp, const std::vector<ArchiveEntry>& entries);
 
     // Writes what was kept since the last save in one transaction, and drops the archives no
-    // longer there that nothing looked for meanwhile. A cache that cannot be written costs only
-    // the next audit's time: the failure is one line to log, never thrown.
-    void Save(LogSink& log);
+    // longer there that nothing looked for meanwhile, in the folders something was looked for in.
+    // A listing found damaged meanwhile empties the cache first, with one line to log. A cache that
+    // cannot be written costs only the next audit's time: the failure is one line to log, never thrown.
+    void Save();
 
 private:
+    // A listing stays packed until an audit asks for it: most of a large cache is never unpacked
+    // by an audit of one folder.
     struct Cached {
         FileStamp stamp;
-        std::vector<ArchiveEntry> entries;
+        QByteArray listing;
     };
     using Archives = std::array<QHash<QString, Cached>, 2>;
 
     void Open();
     void Close();
     void Load();
+    void StartAnew();
     void Write();
 
     QString path_;
+    LogSink& log_;
     sqlite3* database_ = nullptr;
     Archives archives_;
     std::mutex mutex_;
     Archives kept_;
     std::array<QSet<QString>, 2> lookedFor_;
+    // Why a listing did not unpack: from then on nothing of the file is trusted.
+    QString damage_;
 };
 
 } // namespace quarvel

@@ -65,7 +65,8 @@ QString Hex(std::uint32_t crc)
 
 QString HexOf(const std::array<std::uint8_t, 20>& digest)
 {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest.data()), qsizetype(digest.size())).toHex());
+    const QByteArray bytes(reinterpret_cast<const char*>(digest.data()), qsizetype(digest.size()));
+    return QString::fromLatin1(bytes.toHex());
 }
 
 // The machines row takes ROMs from by romof, nearest first, a loop cut where it closes.
@@ -427,7 +428,7 @@ std::optional<std::vector<MachineAudit>> ContentAudit::Run(const RowIndexes& row
     std::optional<std::vector<ArchiveDirectory>> directories =
         DirectoryPool::Read(paths, cache_ ? CachedReader(reader_, level_, *cache_) : reader_, reporting, cancel);
     if (cache_)
-        cache_->Save(reporting.log);
+        cache_->Save();
     if (!directories)
         return std::nullopt;
     archives.directories = std::move(*directories);
