@@ -96,7 +96,8 @@ void Create(sqlite3* database)
 
 QString StartedAnewLine(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The audit cache %1 could not be used and was started anew: %2").arg(QuotedPath(path), reason);
+    return QStringLiteral("The audit cache %1 could not be used and was started anew: %2")
+        .arg(QuotedPath(path), reason);
 }
 
 bool IsLevel(qint64 level)
@@ -265,8 +266,8 @@ void AuditCache::Write()
         for (const QString& path : std::as_const(lookedFor_[level]))
             foldersLookedInto.insert(ExtractFilePath(path));
         for (auto archive = archives_[level].begin(); archive != archives_[level].end();) {
-            if (lookedFor_[level].contains(archive.key()) || !foldersLookedInto.contains(ExtractFilePath(archive.key())) ||
-                QFile::exists(archive.key())) {
+            if (lookedFor_[level].contains(archive.key()) || !foldersLookedInto.contains(ExtractFilePath(archive.key()))
+                || QFile::exists(archive.key())) {
                 ++archive;
                 continue;
             }
