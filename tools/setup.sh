@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  zlib1g-dev libcurl4-openssl-dev liblzma-dev
+  zlib1g-dev libcurl4-openssl-dev liblzma-dev libarchive-dev libsqlite3-dev
   googletest libgtest-dev libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
   mame 7zip

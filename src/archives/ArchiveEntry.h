@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace quarvel {
@@ -16,8 +17,11 @@ struct ArchiveEntry {
     // Only a zip entry has packed bytes of its own: 7z files share their folder's packed stream.
     std::optional<quint64> PackedSize;
     // The CRC-32 of the data where the archive stores one: a 7z keeps none for an empty file or a folder.
+    // Once the data was decompressed, the CRC-32 the data has, whatever the archive stores.
     std::optional<quint32> Crc;
     bool IsFolder = false;
+    // The SHA-1 of the data, known only once the data was decompressed.
+    std::optional<std::array<quint8, 20>> Sha1;
 
     bool operator==(const ArchiveEntry&) const = default;
 };

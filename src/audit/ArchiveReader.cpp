@@ -1,15 +1,18 @@
 #include "audit/ArchiveReader.h"
 
+#include "archives/ArchiveDataCheck.h"
 #include "archives/SevenZipDirectoryReader.h"
 #include "archives/ZipDirectoryReader.h"
 
 namespace quarvel {
 
-ArchiveReader ReaderOf(SourceType type)
+ArchiveReader ReaderOf(SourceType type, AuditLevel level)
 {
-    if (type == SourceType::Zip)
-        return &ZipDirectoryReader::ReadFile;
-    return &SevenZipDirectoryReader::ReadFile;
+    ArchiveReader directoryReader = type == SourceType::Zip ? ArchiveReader(&ZipDirectoryReader::ReadFile)
+                                                            : ArchiveReader(&SevenZipDirectoryReader::ReadFile);
+    if (level == AuditLevel::Quick)
+        return directoryReader;
+    return [directoryReader](const QString& path) { return ArchiveDataCheck::Check(path, directoryReader(path)); };
 }
 
 } // namespace quarvel

@@ -15,4 +15,9 @@ inline constexpr const char* AuditStatusWords[] = {"complete", "incomplete", "ba
 enum class SetType : std::uint8_t { NonMerged, Split, Merged };
 inline constexpr const char* SetTypeWords[] = {"non-merged", "split", "merged"};
 
+// How deep an audit looks: the archives' directories alone (quick), or also every entry's data,
+// decompressed and checked against its CRC-32 and SHA-1 (full).
+enum class AuditLevel : std::uint8_t { Quick, Full };
+inline constexpr const char* AuditLevelWords[] = {"quick", "full"};
+
 } // namespace quarvel

@@ -1,5 +1,6 @@
 #include "audit/ContentAudit.h"
 
+#include "audit/AuditCache.h"
 #include "audit/DirectoryPool.h"
 #include "catalogue/MachineNeeds.h"
 #include "romfolder/SourceFolder.h"
@@ -62,6 +63,12 @@ QString Hex(std::uint32_t crc)
     return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
 }
 
+QString HexOf(const std::array<std::uint8_t, 20>& digest)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(digest.data()), qsizetype(digest.size()));
+    return QString::fromLatin1(bytes.toHex());
+}
+
 // The machines row takes ROMs from by romof, nearest first, a loop cut where it closes.
 RowIndexes RomOfChain(const MachineKnowledge& knowledge, std::size_t row)
 {
@@ -104,12 +111,14 @@ public:
                 (found->own ? mergedInOwn : mergedElsewhere) |= rom.IsMerged();
                 ownFound += rom.IsMerged() ? 0 : 1;
             }
-            if (rom.Has(ListedRom::NoDump) || exact)
+            if (rom.Has(ListedRom::NoDump))
                 continue;
             if (!found)
                 Lack(audit, rom, QStringLiteral("missing %1").arg(roms_.Text(rom.name)));
-            else if (!SameByNameAlone(rom, Entry(*found)))
+            else if (!exact && !SameByNameAlone(rom, Entry(*found)))
                 Lack(audit, rom, BadText(rom, Entry(*found)));
+            else if (!SameSha1(rom, Entry(*found)))
+                Lack(audit, rom, BadSha1Text(rom, Entry(*found)));
         }
         audit.setType = mergedInOwn || !mergedElsewhere ? SetType::NonMerged : SetType::Split;
         return ownFound;
@@ -181,6 +190,18 @@ private:
     static bool SameByNameAlone(const ListedRom& rom, const ArchiveEntry& entry)
     {
         return entry.Size == rom.size && (!rom.Has(ListedRom::HasCrc) || !entry.Crc || *entry.Crc == rom.crc);
+    }
+
+    // Only a full audit knows the data's SHA-1, and only some ROMs of the list give one.
+    static bool SameSha1(const ListedRom& rom, const ArchiveEntry& entry)
+    {
+        return !rom.Has(ListedRom::HasSha1) || !entry.Sha1 || *entry.Sha1 == rom.sha1;
+    }
+
+    QString BadSha1Text(const ListedRom& rom, const ArchiveEntry& entry) const
+    {
+        return QStringLiteral("bad %1: sha1 %2, expected sha1 %3")
+            .arg(roms_.Text(rom.name), HexOf(*entry.Sha1), HexOf(rom.sha1));
     }
 
     QString BadText(const ListedRom& rom, const ArchiveEntry& entry) const
@@ -358,9 +379,32 @@ private:
 
 } // namespace
 
-ContentAudit::ContentAudit(AuditInputs inputs, ArchiveReader reader)
+namespace {
+
+// Reads through the cache: the stamp is taken before the read, so an archive that changes while
+// it is read is kept under its old stamp and read again next time.
+ArchiveReader CachedReader(const ArchiveReader& reader, AuditLevel level, AuditCache& cache)
+{
+    return [&reader, level, &cache](const QString& path) {
+        const std::optional<FileStamp> stamp = FileStamp::OfTarget(path);
+        if (!stamp)
+            return reader(path);
+        if (std::optional<std::vector<ArchiveEntry>> entries = cache.Find(level, path, *stamp))
+            return ArchiveDirectory::Listing(std::move(*entries));
+        ArchiveDirectory directory = reader(path);
+        if (!directory.IsRefused())
+            cache.Keep(level, path, *stamp, directory.Entries());
+        return directory;
+    };
+}
+
+} // namespace
+
+ContentAudit::ContentAudit(AuditInputs inputs, ArchiveReader reader, AuditLevel level, AuditCache* cache)
     : inputs_(std::move(inputs))
     , reader_(std::move(reader))
+    , level_(level)
+    , cache_(cache)
 {
 }
 
@@ -381,7 +425,10 @@ std::optional<std::vector<MachineAudit>> ContentAudit::Run(const RowIndexes& row
         archives.indexOfRow[toRead[i]] = i;
         paths.append(inputs_.sourceFolder + ArchiveFileName(machines[toRead[i]], inputs_.extension));
     }
-    std::optional<std::vector<ArchiveDirectory>> directories = DirectoryPool::Read(paths, reader_, reporting, cancel);
+    std::optional<std::vector<ArchiveDirectory>> directories =
+        DirectoryPool::Read(paths, cache_ ? CachedReader(reader_, level_, *cache_) : reader_, reporting, cancel);
+    if (cache_)
+        cache_->Save();
     if (!directories)
         return std::nullopt;
     archives.directories = std::move(*directories);

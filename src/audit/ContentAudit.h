@@ -11,6 +11,7 @@
 
 namespace quarvel {
 
+class AuditCache;
 class CancelFlag;
 
 // The machines an audit looks at and where their archives are.
@@ -27,9 +28,13 @@ struct AuditInputs {
 // at the top) and in those it merges from along its romof chain. A ROM MAME has no dump of is
 // never missing. Disks are files of their own beside the archives, outside this audit. The
 // parent, BIOS and device archives a machine needs (see MachineNeeds) count toward complete.
+// At the full level the CRC-32 and SHA-1 compared are those of the decompressed data.
 class ContentAudit {
 public:
-    ContentAudit(AuditInputs inputs, ArchiveReader reader);
+    // reader reads the archives at level (see ReaderOf). With a cache, an archive unchanged since
+    // an audit of the same level read it is not read again, and what is read is kept there.
+    ContentAudit(AuditInputs inputs, ArchiveReader reader, AuditLevel level = AuditLevel::Quick,
+                 AuditCache* cache = nullptr);
 
     // One audit per machine of rows whose archive is present, in the order given; nothing when
     // cancel was requested first.
@@ -39,6 +44,8 @@ public:
 private:
     AuditInputs inputs_;
     ArchiveReader reader_;
+    AuditLevel level_;
+    AuditCache* cache_;
 };
 
 } // namespace quarvel

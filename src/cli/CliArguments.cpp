@@ -137,6 +137,7 @@ void ReadValues(const QCommandLineParser& parser, CliOptions& options)
     ReadFolderFiles(parser, options);
     options.dryRun = parser.isSet(QStringLiteral("dry-run"));
     options.fixDatPath = parser.value(QStringLiteral("fixdat"));
+    options.fullAudit = parser.isSet(QStringLiteral("full"));
     options.permanent = parser.isSet(QStringLiteral("permanent"));
     if (CliCommandTable::CommandOf(options.command)->options.contains(QStringLiteral("output")))
         options.outputFolder = FolderOf(Required(parser, "output"));

@@ -40,6 +40,7 @@ const std::vector<CliOptionSpec> OptionSpecs{
     {"section", "NAME", "only machines that the matching --folder-file lists in this folder"},
     {"format", "tsv|json", "TSV with a header row (default), or JSON lines"},
     {"fixdat", "FILE", "also write the missing and bad ROMs as a Logiqx XML datafile"},
+    {"full", nullptr, "also decompress every entry and check its CRC-32 and SHA-1"},
     {"dry-run", nullptr, "print what each name would have done; touch nothing"},
     {"permanent", nullptr, "delete the archives for good instead of moving them to the trash"},
     {"help", nullptr, "print the usage of the program, a group or a command, and stop"},
@@ -86,10 +87,12 @@ const std::vector<CliCommandSpec> CommandSpecs{
      "Reads the directory of every present machine's archive, and of the parent, BIOS and device archives it "
      "needs, and prints one row per present machine: Rom, Status (complete, incomplete, bad or unreadable), Set "
      "(non-merged, split or merged, as the archives show), Problems and Unknown (entries no ROM accounts for). "
-     "ROMs are found by CRC and size, then by name; no data is read. The counts per status follow on standard "
-     "error. Ctrl-C stops it.",
+     "ROMs are found by CRC and size, then by name; no data is read unless --full is given, which also "
+     "decompresses every entry and checks its CRC-32 and SHA-1 (where the list gives one). What was read is kept "
+     "in the user's cache folder and read again only from an archive whose size or modification time changed. "
+     "The counts per status follow on standard error. Ctrl-C stops it.",
      {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
-      "section", "format", "fixdat"},
+      "section", "format", "fixdat", "full"},
      {"present"}},
     BatchCommand(CliCommand::DeleteClones, BatchOperation::DeleteClones, "delete the archives of the clones",
                  "Moves the archive of every clone of the list that is in the source folder to the trash of its "

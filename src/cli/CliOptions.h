@@ -51,6 +51,7 @@ struct CliOptions {
 
     bool dryRun = false;
     QString fixDatPath;
+    bool fullAudit = false;
     bool permanent = false;
     // The journal undo reverses; empty for the newest.
     QString journalPath;

@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 
+#include "audit/AuditCache.h"
 #include "audit/ContentAudit.h"
 #include "audit/FixDatWriter.h"
 #include "base/QuarvelError.h"
@@ -112,15 +113,19 @@ int CliRunner::Needs(const CliOptions& options, CliSession& session)
 int CliRunner::Audit(const CliOptions& options, CliSession& session)
 {
     const Session& engine = session.Engine();
-    SilentLog log;
+    // The audit's own lines (a cache file started anew) go where the counts go, away from the rows.
+    StreamLog log(stderr);
     TerminalProgress progress;
     NoEventPump pump;
     CancelFlag cancel;
     const InterruptCancel interrupt(cancel);
+    AuditCache cache(AuditCache::DefaultPath(), log);
+    const AuditLevel level = options.fullAudit ? AuditLevel::Full : AuditLevel::Quick;
     const ContentAudit audit({engine.RomList(), engine.Knowledge(), engine.Settings().SourceFolder,
                               engine.SourceExtension()},
-                             ReaderOf(engine.Settings().SrcType));
-    const std::optional<std::vector<MachineAudit>> audits = audit.Run(session.Filtered(true), {log, progress, pump}, cancel);
+                             ReaderOf(engine.Settings().SrcType, level), level, &cache);
+    const std::optional<std::vector<MachineAudit>> audits =
+        audit.Run(session.Filtered(true), {log, progress, pump}, cancel);
     if (!audits)
         throw CliError(QStringLiteral("the audit was stopped"), CliError::InterruptedStatus);
     std::size_t counts[std::size(AuditStatusWords)] = {};

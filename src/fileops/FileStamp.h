@@ -16,6 +16,8 @@ struct FileStamp {
 
     // The stamp of the entry itself (a link as a link), or nothing when there is none.
     static std::optional<FileStamp> Of(const QString& path);
+    // The stamp of the file path leads to, through any links, or nothing when there is none.
+    static std::optional<FileStamp> OfTarget(const QString& path);
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };

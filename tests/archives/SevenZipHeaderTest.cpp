@@ -60,7 +60,7 @@ TEST(SevenZipHeader, AntiItemsAreLeftOut)
     const QByteArray header(bytes, sizeof bytes - 1);
     const ArchiveDirectory directory = SevenZipDirectoryReader::ReadBytes(test::SevenZipArchive({}, header));
     ASSERT_FALSE(directory.IsRefused()) << directory.RefusalReason().toStdString();
-    const ArchiveEntry emptyFile{QStringLiteral("k"), 0, {}, {}, false};
+    const ArchiveEntry emptyFile{QStringLiteral("k"), 0, {}, {}, false, {}};
     EXPECT_EQ(directory.Entries(), std::vector<ArchiveEntry>{emptyFile});
 }
 

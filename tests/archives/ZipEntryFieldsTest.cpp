@@ -156,7 +156,7 @@ QString WriteArchive(const QTemporaryDir& dir, const QByteArray& bytes)
 
 ArchiveEntry Expected(const QString& name, quint64 size, quint64 packedSize, const QByteArray& data)
 {
-    return ArchiveEntry{name, size, packedSize, test::CrcOf(data), name.endsWith(u'/')};
+    return ArchiveEntry{name, size, packedSize, test::CrcOf(data), name.endsWith(u'/'), {}};
 }
 
 TEST(Zip64Archive, ListsAs7zDoes)

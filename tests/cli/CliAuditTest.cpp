@@ -1,5 +1,6 @@
 #include "CliProcess.h"
 
+#include "audit/AuditCache.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
 #include "catalogue/MachineListImport.h"
@@ -14,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,40 @@ TEST(CliAudit, FixDatThatCannotBeWrittenIsABadInput)
     const test::CliResult result = collection.Audit({QStringLiteral("--fixdat"), QStringLiteral("no/such/folder/fix.dat")});
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(result.err.contains("Cannot write file")) << result.err.toStdString();
+}
+
+// The whole machine's zip stores its ROM uncompressed, with one byte of it changed after its
+// directory's CRC was written: only the full audit sees it.
+TEST(CliAudit, FullAuditFindsDataThatDisagreesWithItsDirectory)
+{
+    const AuditedFolder collection;
+    const QString archive = QDir(collection.folder.path()).filePath(QStringLiteral("roms/whole.zip"));
+    QFile::remove(archive);
+    test::SevenZipCommand::AddFolder(archive, QDir(collection.folder.path()).filePath(QStringLiteral("content")),
+                                     {QStringLiteral("-tzip"), QStringLiteral("-mx0")});
+    QByteArray bytes = test::ReadFile(archive);
+    const qsizetype at = bytes.indexOf(GoodBytes);
+    ASSERT_GE(at, 0);
+    bytes[at + 4] = 'X';
+    test::WriteFile(archive, bytes);
+
+    const QStringList whole{QStringLiteral("--filter"), QStringLiteral("Whole")};
+    EXPECT_EQ(collection.Audit(whole).status, 0);
+    const test::CliResult full = collection.Audit(whole + QStringList{QStringLiteral("--full")});
+    EXPECT_EQ(full.status, 3) << full.err.toStdString();
+    EXPECT_TRUE(full.out.contains("whole\tbad\tnon-merged\tbad a.bin: size 90 crc ")) << full.out.toStdString();
+}
+
+TEST(CliAudit, DamagedCacheIsStartedAnewWithOneLineBeforeTheCounts)
+{
+    const AuditedFolder collection;
+    test::WriteFile(AuditCache::DefaultPath(), QByteArray("no database here\n").repeated(100));
+    const test::CliResult result = collection.Audit();
+    EXPECT_EQ(result.status, 3);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << result.err.toStdString();
+    EXPECT_TRUE(lines[0].contains("started anew")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QByteArray("complete: 1, incomplete: 1, bad: 0, unreadable: 0"));
 }
 
 } // namespace
