@@ -158,8 +158,9 @@ NextChild ReadChild(const char* at, const char* end, MachineTraits& traits, Mach
 // The "<" of the machine's driver element, or nullptr when it has none.
 const char* DriverAfter(const char* at, const char* end)
 {
-    const qsizetype found = QByteArrayView(at, end - at).indexOf(QByteArrayView("<driver "));
-    return found < 0 ? nullptr : at + found;
+    // memmem skips the dip switches several times faster than QByteArrayView::indexOf.
+    static constexpr char tag[] = "<driver ";
+    return static_cast<const char*>(memmem(at, std::size_t(end - at), tag, sizeof tag - 1));
 }
 
 } // namespace
