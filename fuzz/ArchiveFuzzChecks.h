@@ -32,7 +32,7 @@ inline void CheckShape(const ArchiveDirectory& directory)
     }
     CHECK(directory.Entries().size() <= archivelimits::MaxEntries);
     for (const ArchiveEntry& entry : directory.Entries())
-        CHECK(quint64(entry.Name.size()) <= archivelimits::MaxNameLength);
+        CHECK(quint64(entry.name.size()) <= archivelimits::MaxNameLength);
 }
 
 // The input as a file only this process sees, rewritten for every input, so the file reader can be

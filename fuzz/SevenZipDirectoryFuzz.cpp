@@ -21,9 +21,9 @@ void CheckReading(quarvel::fuzz::InputFile& file, QByteArrayView archive)
     const ArchiveDirectory directory = SevenZipDirectoryReader::ReadBytes(archive);
     fuzz::CheckShape(directory);
     for (const ArchiveEntry& entry : directory.Entries()) {
-        CHECK(!entry.PackedSize);
-        if (entry.IsFolder)
-            CHECK(entry.Size == 0 && !entry.Crc);
+        CHECK(!entry.packedSize);
+        if (entry.isFolder)
+            CHECK(entry.size == 0 && !entry.crc);
     }
     CHECK(SevenZipDirectoryReader::ReadFile(file.Write(archive)) == directory);
 }

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size)
     const ArchiveDirectory directory = ZipDirectoryReader::ReadBytes(archive);
     fuzz::CheckShape(directory);
     for (const ArchiveEntry& entry : directory.Entries()) {
-        CHECK(entry.IsFolder == entry.Name.endsWith(u'/'));
-        CHECK(entry.PackedSize && entry.Crc);
+        CHECK(entry.isFolder == entry.name.endsWith(u'/'));
+        CHECK(entry.packedSize && entry.crc);
     }
     CHECK(ZipDirectoryReader::ReadFile(file.Write(archive)) == directory);
     return 0;

@@ -109,7 +109,7 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
     // Every kind of machine is shown, so the refilter needs no traits.
     const quarvel::MachineKnowledge knowledge;
     quarvel::RomFilterInputs inputs;
-    inputs.ShownCategories.assign(std::size_t(categoryNames.Count()), true);
+    inputs.shownCategories.assign(std::size_t(categoryNames.Count()), true);
 
     quarvel::RowIndexes rows;
     std::printf("refilter over %zu machines, %lld categories\n", roms.size(),
@@ -131,8 +131,8 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
 
     quarvel::RomFilter filter;
     const auto refilter = [&](const char* label, const QString& text, bool clones) {
-        inputs.Text = text;
-        inputs.ShowClones = clones;
+        inputs.text = text;
+        inputs.showClones = clones;
         const Figures figures = Measure(RefilterRuns, [&] { filter.Refilter(roms, knowledge, categoryNames, inputs, rows); });
         const auto found = rows.size();
         Print(label, figures, floor);

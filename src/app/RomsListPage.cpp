@@ -217,14 +217,14 @@ void RomsListPage::ShowCategories()
 RomFilterInputs RomsListPage::FilterInputs() const
 {
     RomFilterInputs inputs;
-    inputs.Text = buttonedEdit1_->text();
-    inputs.ShowClones = checkBox1_->isChecked();
-    inputs.Kind = KindChoices[std::max(comboBoxKind_->currentIndex(), 0)].filter;
+    inputs.text = buttonedEdit1_->text();
+    inputs.showClones = checkBox1_->isChecked();
+    inputs.kind = KindChoices[std::max(comboBoxKind_->currentIndex(), 0)].filter;
     // Item 0 is the missing category's; item k + 1 is category name k.
     const auto checked = [this](int item) { return catsBox_->item(item)->checkState() == Qt::Checked; };
-    inputs.ShowUncategorised = catsBox_->count() == 0 || checked(0);
+    inputs.showUncategorised = catsBox_->count() == 0 || checked(0);
     for (int item = 1; item < catsBox_->count(); ++item)
-        inputs.ShownCategories.push_back(checked(item));
+        inputs.shownCategories.push_back(checked(item));
     return inputs;
 }
 

@@ -59,27 +59,27 @@ void SumData(archive* reader, ArchiveEntry& entry)
         // A warning is the library's own CRC check failing, with the block it read: the sums
         // taken here say the same.
         if (status < ARCHIVE_WARN)
-            throw QuarvelError(QStringLiteral("%1: %2").arg(entry.Name, ErrorOf(reader)));
+            throw QuarvelError(QStringLiteral("%1: %2").arg(entry.name, ErrorOf(reader)));
         if (quint64(offset) != total)
-            throw QuarvelError(QStringLiteral("%1: the data has a gap").arg(entry.Name));
+            throw QuarvelError(QStringLiteral("%1: the data has a gap").arg(entry.name));
         total += size;
-        if (total > entry.Size)
+        if (total > entry.size)
             throw QuarvelError(
-                QStringLiteral("%1: the data is longer than the %2 bytes listed").arg(entry.Name).arg(entry.Size));
+                QStringLiteral("%1: the data is longer than the %2 bytes listed").arg(entry.name).arg(entry.size));
         const auto* bytes = static_cast<const char*>(block);
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), size);
         sha1.addData(QByteArrayView(bytes, qsizetype(size)));
     }
-    if (total != entry.Size)
+    if (total != entry.size)
         throw QuarvelError(QStringLiteral("%1: the data ends after %2 of the %3 bytes listed")
-                               .arg(entry.Name)
+                               .arg(entry.name)
                                .arg(total)
-                               .arg(entry.Size));
-    entry.Crc = quint32(crc);
+                               .arg(entry.size));
+    entry.crc = quint32(crc);
     std::array<quint8, 20> digest{};
     const QByteArray result = sha1.result();
     std::copy(result.begin(), result.end(), digest.begin());
-    entry.Sha1 = digest;
+    entry.sha1 = digest;
 }
 
 // The library walks the entries in the order they are stored, as the directory lists them; an
@@ -93,8 +93,8 @@ std::vector<ArchiveEntry> SumEntries(const QString& path, std::vector<ArchiveEnt
         if (status < ARCHIVE_WARN)
             throw QuarvelError(QStringLiteral("cannot decompress the archive: ") + ErrorOf(reader.get()));
         const bool folder = archive_entry_filetype(header) == AE_IFDIR;
-        if (at >= entries.size() || folder != entries[at].IsFolder
-            || (archive_entry_size_is_set(header) && quint64(archive_entry_size(header)) != entries[at].Size))
+        if (at >= entries.size() || folder != entries[at].isFolder
+            || (archive_entry_size_is_set(header) && quint64(archive_entry_size(header)) != entries[at].size))
             throw QuarvelError(QStringLiteral("the archive's data does not follow its directory"));
         if (!folder)
             SumData(reader.get(), entries[at]);

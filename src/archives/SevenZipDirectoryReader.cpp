@@ -101,36 +101,36 @@ const HeaderCoder* FindHeaderCoder(QByteArrayView methodId)
 // A filter or encryption in the chain is named before a chain of known coders is refused.
 LzmaDecoder::Method HeaderMethod(const SevenZipFolder& folder)
 {
-    for (const SevenZipCoder& coder : folder.Coders)
-        if (!FindHeaderCoder(coder.MethodId))
-            throw QuarvelError(QStringLiteral("unsupported header coder ") + HexId(coder.MethodId));
-    if (folder.Coders.size() != 1)
+    for (const SevenZipCoder& coder : folder.coders)
+        if (!FindHeaderCoder(coder.methodId))
+            throw QuarvelError(QStringLiteral("unsupported header coder ") + HexId(coder.methodId));
+    if (folder.coders.size() != 1)
         throw QuarvelError(QStringLiteral("the 7z header is packed by more than one coder"));
-    const SevenZipCoder& coder = folder.Coders.front();
-    if (coder.InStreams != 1 || coder.OutStreams != 1)
+    const SevenZipCoder& coder = folder.coders.front();
+    if (coder.inStreams != 1 || coder.outStreams != 1)
         SevenZipCursor::Damaged();
-    return FindHeaderCoder(coder.MethodId)->Method;
+    return FindHeaderCoder(coder.methodId)->Method;
 }
 
 // The header packed in the one folder the encoded header describes, decoded and checked.
 QByteArray DecodeHeader(SevenZipCursor& cursor, ArchiveSource& source)
 {
     const SevenZipStreams streams = SevenZipStreamsReader::Read(cursor);
-    if (streams.Folders.size() != 1)
+    if (streams.folders.size() != 1)
         SevenZipCursor::Damaged();
-    const SevenZipFolder& folder = streams.Folders.front();
+    const SevenZipFolder& folder = streams.folders.front();
     const LzmaDecoder::Method method = HeaderMethod(folder);
     if (folder.UnpackSize() > archivelimits::MaxDirectoryBytes)
         RefuseTooLarge(QStringLiteral("decoded 7z header"));
-    const quint64 packedSize = streams.PackSizes.front();
+    const quint64 packedSize = streams.packSizes.front();
     if (packedSize > archivelimits::MaxDirectoryBytes)
         RefuseTooLarge(QStringLiteral("packed 7z header"));
     const QString pastEnd = QStringLiteral("the packed 7z header lies past the end of the archive");
     const QByteArray packed =
-        source.Read(CheckedSum(SignatureHeaderBytes, streams.PackPosition, pastEnd), packedSize, pastEnd);
-    QByteArray header = LzmaDecoder::Decode(method, folder.Coders.front().Properties, packed, folder.UnpackSize());
-    if (folder.Crc)
-        RefuseCrc(Crc32(header) == *folder.Crc, QStringLiteral("decoded 7z header"));
+        source.Read(CheckedSum(SignatureHeaderBytes, streams.packPosition, pastEnd), packedSize, pastEnd);
+    QByteArray header = LzmaDecoder::Decode(method, folder.coders.front().properties, packed, folder.UnpackSize());
+    if (folder.crc)
+        RefuseCrc(Crc32(header) == *folder.crc, QStringLiteral("decoded 7z header"));
     return header;
 }
 

@@ -105,9 +105,9 @@ FileProperties ReadProperties(SevenZipCursor& cursor, quint64 files)
 ArchiveEntry EntryOf(QString name, const SevenZipSubstream& data)
 {
     ArchiveEntry entry;
-    entry.Name = std::move(name);
-    entry.Size = data.Size;
-    entry.Crc = data.Crc;
+    entry.name = std::move(name);
+    entry.size = data.size;
+    entry.crc = data.crc;
     return entry;
 }
 
@@ -128,9 +128,9 @@ std::vector<ArchiveEntry> SevenZipFilesReader::Read(SevenZipCursor& cursor, cons
     quint64 emptyStream = 0;
     for (quint64 i = 0; i < files; ++i) {
         if (!Flag(properties.EmptyStream, i)) {
-            if (substream >= streams.Substreams.size())
+            if (substream >= streams.substreams.size())
                 RefuseMismatch();
-            entries.push_back(EntryOf(std::move(properties.Names[i]), streams.Substreams[substream++]));
+            entries.push_back(EntryOf(std::move(properties.Names[i]), streams.substreams[substream++]));
             continue;
         }
         const bool anti = Flag(properties.Anti, emptyStream);
@@ -139,16 +139,16 @@ std::vector<ArchiveEntry> SevenZipFilesReader::Read(SevenZipCursor& cursor, cons
         if (anti)
             continue;
         entries.push_back(EntryOf(std::move(properties.Names[i]), {}));
-        entries.back().IsFolder = folder;
+        entries.back().isFolder = folder;
     }
-    if (substream != streams.Substreams.size())
+    if (substream != streams.substreams.size())
         RefuseMismatch();
     return entries;
 }
 
 std::vector<ArchiveEntry> SevenZipFilesReader::WithoutFiles(const SevenZipStreams& streams)
 {
-    if (!streams.Substreams.empty())
+    if (!streams.substreams.empty())
         RefuseMismatch();
     return {};
 }

@@ -32,39 +32,39 @@ enum class SevenZipId : quint8 {
 
 // One coder of a folder. Properties views the header the coder was read from.
 struct SevenZipCoder {
-    QByteArrayView MethodId;
-    QByteArrayView Properties;
-    quint64 InStreams = 1;
-    quint64 OutStreams = 1;
+    QByteArrayView methodId;
+    QByteArrayView properties;
+    quint64 inStreams = 1;
+    quint64 outStreams = 1;
 };
 
 // A chain of coders that turns its packed streams into one unpacked stream.
 struct SevenZipFolder {
-    std::vector<SevenZipCoder> Coders;
+    std::vector<SevenZipCoder> coders;
     // One size per out stream of all its coders.
-    std::vector<quint64> UnpackSizes;
+    std::vector<quint64> unpackSizes;
     // The out stream no other coder takes in: the folder's unpacked data.
-    quint64 MainOutStream = 0;
+    quint64 mainOutStream = 0;
     // The in streams no other coder feeds, which take the folder's packed streams in order.
-    quint64 PackedStreams = 1;
-    std::optional<quint32> Crc;
+    quint64 packedStreams = 1;
+    std::optional<quint32> crc;
 
-    quint64 UnpackSize() const { return UnpackSizes[MainOutStream]; }
+    quint64 UnpackSize() const { return unpackSizes[mainOutStream]; }
 };
 
 // One file's data inside a folder's unpacked stream.
 struct SevenZipSubstream {
-    quint64 Size = 0;
-    std::optional<quint32> Crc;
+    quint64 size = 0;
+    std::optional<quint32> crc;
 };
 
 // Where the packed streams lie (from the end of the signature header) and how they unpack.
 struct SevenZipStreams {
-    quint64 PackPosition = 0;
-    std::vector<quint64> PackSizes;
-    std::vector<SevenZipFolder> Folders;
+    quint64 packPosition = 0;
+    std::vector<quint64> packSizes;
+    std::vector<SevenZipFolder> folders;
     // The files' data, folder by folder, in the order of the files that have some.
-    std::vector<SevenZipSubstream> Substreams;
+    std::vector<SevenZipSubstream> substreams;
 };
 
 } // namespace quarvel

@@ -20,12 +20,12 @@ constexpr quint8 RetiredCoderFlags = 0xC0;
 
 void ReadPackInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
 {
-    streams.PackPosition = cursor.Number();
+    streams.packPosition = cursor.Number();
     const quint64 count = cursor.Count(1);
     cursor.Expect(SevenZipId::Size);
-    streams.PackSizes.reserve(count);
+    streams.packSizes.reserve(count);
     for (quint64 i = 0; i < count; ++i)
-        streams.PackSizes.push_back(cursor.Number());
+        streams.packSizes.push_back(cursor.Number());
     SevenZipId id = cursor.Id();
     if (id == SevenZipId::Crc) {
         cursor.Digests(count);
@@ -41,15 +41,15 @@ SevenZipCoder ReadCoder(SevenZipCursor& cursor)
     if (flags & RetiredCoderFlags)
         SevenZipCursor::Damaged();
     SevenZipCoder coder;
-    coder.MethodId = cursor.Bytes(flags & CoderIdSizeMask);
+    coder.methodId = cursor.Bytes(flags & CoderIdSizeMask);
     if (flags & ComplexCoderFlag) {
-        coder.InStreams = cursor.Number();
-        coder.OutStreams = cursor.Number();
-        if (coder.InStreams > MaxFolderStreams || coder.OutStreams > MaxFolderStreams)
+        coder.inStreams = cursor.Number();
+        coder.outStreams = cursor.Number();
+        if (coder.inStreams > MaxFolderStreams || coder.outStreams > MaxFolderStreams)
             SevenZipCursor::Damaged();
     }
     if (flags & PropertiesFlag)
-        coder.Properties = cursor.Bytes(cursor.Number());
+        coder.properties = cursor.Bytes(cursor.Number());
     return coder;
 }
 
@@ -70,15 +70,15 @@ void ReadBonds(SevenZipCursor& cursor, SevenZipFolder& folder, quint64 inStreams
         inBound[in] = true;
         outBound[out] = true;
     }
-    folder.PackedStreams = inStreams - bonds;
-    if (folder.PackedStreams > 1)
-        for (quint64 i = 0; i < folder.PackedStreams; ++i) {
+    folder.packedStreams = inStreams - bonds;
+    if (folder.packedStreams > 1)
+        for (quint64 i = 0; i < folder.packedStreams; ++i) {
             const quint64 in = cursor.Number();
             if (in >= inStreams || inBound[in])
                 SevenZipCursor::Damaged();
         }
-    while (outBound[folder.MainOutStream])
-        ++folder.MainOutStream;
+    while (outBound[folder.mainOutStream])
+        ++folder.mainOutStream;
 }
 
 SevenZipFolder ReadFolder(SevenZipCursor& cursor)
@@ -90,13 +90,13 @@ SevenZipFolder ReadFolder(SevenZipCursor& cursor)
     quint64 inStreams = 0;
     quint64 outStreams = 0;
     for (quint64 i = 0; i < coders; ++i) {
-        folder.Coders.push_back(ReadCoder(cursor));
-        inStreams += folder.Coders.back().InStreams;
-        outStreams += folder.Coders.back().OutStreams;
+        folder.coders.push_back(ReadCoder(cursor));
+        inStreams += folder.coders.back().inStreams;
+        outStreams += folder.coders.back().outStreams;
     }
     if (outStreams == 0 || inStreams > MaxFolderStreams || outStreams > MaxFolderStreams)
         SevenZipCursor::Damaged();
-    folder.UnpackSizes.resize(outStreams);
+    folder.unpackSizes.resize(outStreams);
     ReadBonds(cursor, folder, inStreams, outStreams);
     return folder;
 }
@@ -108,18 +108,18 @@ void ReadUnpackInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
     const quint64 count = cursor.Count(2);
     if (cursor.Byte() != 0)
         SevenZipCursor::RefuseDataOutside();
-    streams.Folders.reserve(count);
+    streams.folders.reserve(count);
     for (quint64 i = 0; i < count; ++i)
-        streams.Folders.push_back(ReadFolder(cursor));
+        streams.folders.push_back(ReadFolder(cursor));
     cursor.Expect(SevenZipId::CodersUnpackSize);
-    for (SevenZipFolder& folder : streams.Folders)
-        for (quint64& size : folder.UnpackSizes)
+    for (SevenZipFolder& folder : streams.folders)
+        for (quint64& size : folder.unpackSizes)
             size = cursor.Number();
     SevenZipId id = cursor.Id();
     if (id == SevenZipId::Crc) {
         const std::vector<std::optional<quint32>> digests = cursor.Digests(count);
         for (quint64 i = 0; i < count; ++i)
-            streams.Folders[i].Crc = digests[i];
+            streams.folders[i].crc = digests[i];
         id = cursor.Id();
     }
     if (id != SevenZipId::End)
@@ -128,9 +128,9 @@ void ReadUnpackInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
 
 void AddSubstream(SevenZipStreams& streams, quint64 size)
 {
-    if (streams.Substreams.size() >= archivelimits::MaxEntries)
+    if (streams.substreams.size() >= archivelimits::MaxEntries)
         throw QuarvelError(archivelimits::TooManyEntries());
-    streams.Substreams.push_back({size, std::nullopt});
+    streams.substreams.push_back({size, std::nullopt});
 }
 
 // The sizes of all but a folder's last file are stored; the last one has the rest of the folder.
@@ -148,7 +148,7 @@ void ReadSubstreamSizes(SevenZipCursor& cursor, SevenZipStreams& streams, const 
             sum = CheckedSum(sum, size, SevenZipCursor::DamagedReason());
             AddSubstream(streams, size);
         }
-        const quint64 folderSize = streams.Folders[i].UnpackSize();
+        const quint64 folderSize = streams.folders[i].UnpackSize();
         if (sum > folderSize)
             SevenZipCursor::Damaged();
         AddSubstream(streams, folderSize - sum);
@@ -159,7 +159,7 @@ void ReadSubstreamSizes(SevenZipCursor& cursor, SevenZipStreams& streams, const 
 // every other file, in order.
 bool TakesFolderCrc(const SevenZipFolder& folder, quint64 count)
 {
-    return count == 1 && folder.Crc;
+    return count == 1 && folder.crc;
 }
 
 void AssignSubstreamCrcs(SevenZipStreams& streams, const std::vector<quint64>& counts,
@@ -168,18 +168,18 @@ void AssignSubstreamCrcs(SevenZipStreams& streams, const std::vector<quint64>& c
     std::size_t substream = 0;
     std::size_t digest = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        if (TakesFolderCrc(streams.Folders[i], counts[i])) {
-            streams.Substreams[substream++].Crc = streams.Folders[i].Crc;
+        if (TakesFolderCrc(streams.folders[i], counts[i])) {
+            streams.substreams[substream++].crc = streams.folders[i].crc;
             continue;
         }
         for (quint64 j = 0; j < counts[i]; ++j)
-            streams.Substreams[substream++].Crc = digest < digests.size() ? digests[digest++] : std::nullopt;
+            streams.substreams[substream++].crc = digest < digests.size() ? digests[digest++] : std::nullopt;
     }
 }
 
 void ReadSubStreamsInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
 {
-    std::vector<quint64> counts(streams.Folders.size(), 1);
+    std::vector<quint64> counts(streams.folders.size(), 1);
     SevenZipId id = cursor.Id();
     if (id == SevenZipId::NumUnpackStream) {
         for (quint64& count : counts)
@@ -195,7 +195,7 @@ void ReadSubStreamsInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
     if (id == SevenZipId::Crc) {
         quint64 withoutCrc = 0;
         for (std::size_t i = 0; i < counts.size(); ++i)
-            withoutCrc += TakesFolderCrc(streams.Folders[i], counts[i]) ? 0 : counts[i];
+            withoutCrc += TakesFolderCrc(streams.folders[i], counts[i]) ? 0 : counts[i];
         digests = cursor.Digests(withoutCrc);
         id = cursor.Id();
     }
@@ -207,16 +207,16 @@ void ReadSubStreamsInfo(SevenZipCursor& cursor, SevenZipStreams& streams)
 // Without a substreams section each folder holds one file.
 void OneSubstreamPerFolder(SevenZipStreams& streams)
 {
-    for (const SevenZipFolder& folder : streams.Folders)
-        streams.Substreams.push_back({folder.UnpackSize(), folder.Crc});
+    for (const SevenZipFolder& folder : streams.folders)
+        streams.substreams.push_back({folder.UnpackSize(), folder.crc});
 }
 
 void CheckPackedStreams(const SevenZipStreams& streams)
 {
     quint64 packed = 0;
-    for (const SevenZipFolder& folder : streams.Folders)
-        packed += folder.PackedStreams;
-    if (packed != streams.PackSizes.size())
+    for (const SevenZipFolder& folder : streams.folders)
+        packed += folder.packedStreams;
+    if (packed != streams.packSizes.size())
         SevenZipCursor::Damaged();
 }
 

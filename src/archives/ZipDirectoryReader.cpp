@@ -181,8 +181,8 @@ void CheckPlace(const DirectoryPlace& place)
 // this order.
 void ReadZip64Sizes(QByteArrayView extra, ArchiveEntry& entry)
 {
-    const bool sizeInZip64 = entry.Size == InZip64;
-    const bool packedInZip64 = *entry.PackedSize == InZip64;
+    const bool sizeInZip64 = entry.size == InZip64;
+    const bool packedInZip64 = *entry.packedSize == InZip64;
     if (!sizeInZip64 && !packedInZip64)
         return;
     const QString missing = QStringLiteral("the zip64 sizes of an entry are missing");
@@ -195,9 +195,9 @@ void ReadZip64Sizes(QByteArrayView extra, ArchiveEntry& entry)
             continue;
         ByteCursor sizes(data, missing);
         if (sizeInZip64)
-            entry.Size = sizes.U64();
+            entry.size = sizes.U64();
         if (packedInZip64)
-            entry.PackedSize = sizes.U64();
+            entry.packedSize = sizes.U64();
         return;
     }
     throw QuarvelError(missing);
@@ -216,9 +216,9 @@ ArchiveEntry ReadEntry(ByteCursor& cursor)
     const quint16 flags = cursor.U16();
     cursor.Skip(2 + 2 + 2); // method, time, date
     ArchiveEntry entry;
-    entry.Crc = cursor.U32();
-    entry.PackedSize = cursor.U32();
-    entry.Size = cursor.U32();
+    entry.crc = cursor.U32();
+    entry.packedSize = cursor.U32();
+    entry.size = cursor.U32();
     const quint16 nameLength = cursor.U16();
     const quint16 extraLength = cursor.U16();
     const quint16 commentLength = cursor.U16();
@@ -227,8 +227,8 @@ ArchiveEntry ReadEntry(ByteCursor& cursor)
     const QByteArrayView extra = cursor.Bytes(extraLength);
     cursor.Skip(commentLength);
     ReadZip64Sizes(extra, entry);
-    entry.Name = DecodeName(name, flags);
-    entry.IsFolder = name.endsWith('/');
+    entry.name = DecodeName(name, flags);
+    entry.isFolder = name.endsWith('/');
     return entry;
 }
 

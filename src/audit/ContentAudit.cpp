@@ -163,8 +163,8 @@ private:
             const std::vector<ArchiveEntry>& entries = archives_.Of(place.row)->Entries();
             const QString name = NameIn(rom, place);
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                const QString inside = NameInside(entries[i].Name, place.folder);
-                if (!entries[i].IsFolder && !inside.isNull() && matches(entries[i], inside, name))
+                const QString inside = NameInside(entries[i].name, place.folder);
+                if (!entries[i].isFolder && !inside.isNull() && matches(entries[i], inside, name))
                     return Found{place.row, i, place.own};
             }
         }
@@ -174,7 +174,7 @@ private:
     std::optional<Found> FindByCrc(const ListedRom& rom, const std::vector<Place>& places) const
     {
         return FindIn(rom, places, [&rom](const ArchiveEntry& entry, const QString&, const QString&) {
-            return entry.Crc == rom.crc && entry.Size == rom.size;
+            return entry.crc == rom.crc && entry.size == rom.size;
         });
     }
 
@@ -189,25 +189,25 @@ private:
     // archive stores none (an empty file in a 7z), and the sizes agree.
     static bool SameByNameAlone(const ListedRom& rom, const ArchiveEntry& entry)
     {
-        return entry.Size == rom.size && (!rom.Has(ListedRom::HasCrc) || !entry.Crc || *entry.Crc == rom.crc);
+        return entry.size == rom.size && (!rom.Has(ListedRom::HasCrc) || !entry.crc || *entry.crc == rom.crc);
     }
 
     // Only a full audit knows the data's SHA-1, and only some ROMs of the list give one.
     static bool SameSha1(const ListedRom& rom, const ArchiveEntry& entry)
     {
-        return !rom.Has(ListedRom::HasSha1) || !entry.Sha1 || *entry.Sha1 == rom.sha1;
+        return !rom.Has(ListedRom::HasSha1) || !entry.sha1 || *entry.sha1 == rom.sha1;
     }
 
     QString BadSha1Text(const ListedRom& rom, const ArchiveEntry& entry) const
     {
         return QStringLiteral("bad %1: sha1 %2, expected sha1 %3")
-            .arg(roms_.Text(rom.name), HexOf(*entry.Sha1), HexOf(rom.sha1));
+            .arg(roms_.Text(rom.name), HexOf(*entry.sha1), HexOf(rom.sha1));
     }
 
     QString BadText(const ListedRom& rom, const ArchiveEntry& entry) const
     {
         return QStringLiteral("bad %1: size %2 crc %3, expected size %4 crc %5")
-            .arg(roms_.Text(rom.name), QString::number(entry.Size), entry.Crc ? Hex(*entry.Crc) : QStringLiteral("none"),
+            .arg(roms_.Text(rom.name), QString::number(entry.size), entry.crc ? Hex(*entry.crc) : QStringLiteral("none"),
                  QString::number(rom.size), rom.Has(ListedRom::HasCrc) ? Hex(rom.crc) : QStringLiteral("none"));
     }
 
@@ -365,8 +365,8 @@ private:
         const std::size_t index = archives_.indexOfRow[audit.row];
         const std::vector<ArchiveEntry>& entries = archives_.directories[index].Entries();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i].IsFolder && !archives_.used[index][i])
-                audit.unknownEntries.append(entries[i].Name);
+            if (!entries[i].isFolder && !archives_.used[index][i])
+                audit.unknownEntries.append(entries[i].name);
         }
     }
 

@@ -23,29 +23,29 @@ void Append(QByteArray& bytes, Number value)
 
 quint8 FlagsOf(const ArchiveEntry& entry)
 {
-    return quint8((entry.PackedSize ? HasPacked : 0) | (entry.Crc ? HasCrc : 0) | (entry.Sha1 ? HasSha1 : 0)
-                  | (entry.IsFolder ? IsFolder : 0));
+    return quint8((entry.packedSize ? HasPacked : 0) | (entry.crc ? HasCrc : 0) | (entry.sha1 ? HasSha1 : 0)
+                  | (entry.isFolder ? IsFolder : 0));
 }
 
 ArchiveEntry ReadEntry(ByteCursor& cursor)
 {
     ArchiveEntry entry;
     const quint32 nameBytes = cursor.U32();
-    entry.Name = QString::fromUtf8(cursor.Bytes(nameBytes));
-    entry.Size = cursor.U64();
+    entry.name = QString::fromUtf8(cursor.Bytes(nameBytes));
+    entry.size = cursor.U64();
     const quint8 flags = cursor.U8();
     if (flags & ~quint8(HasPacked | HasCrc | HasSha1 | IsFolder))
         throw QuarvelError(QStringLiteral("unknown entry flags"));
     if (flags & HasPacked)
-        entry.PackedSize = cursor.U64();
+        entry.packedSize = cursor.U64();
     if (flags & HasCrc)
-        entry.Crc = cursor.U32();
+        entry.crc = cursor.U32();
     if (flags & HasSha1) {
         const QByteArrayView digest = cursor.Bytes(20);
-        entry.Sha1.emplace();
-        std::copy(digest.begin(), digest.end(), entry.Sha1->begin());
+        entry.sha1.emplace();
+        std::copy(digest.begin(), digest.end(), entry.sha1->begin());
     }
-    entry.IsFolder = (flags & IsFolder) != 0;
+    entry.isFolder = (flags & IsFolder) != 0;
     return entry;
 }
 
@@ -56,17 +56,17 @@ QByteArray DirectoryBlob::Pack(const std::vector<ArchiveEntry>& entries)
     QByteArray bytes;
     Append(bytes, quint32(entries.size()));
     for (const ArchiveEntry& entry : entries) {
-        const QByteArray name = entry.Name.toUtf8();
+        const QByteArray name = entry.name.toUtf8();
         Append(bytes, quint32(name.size()));
         bytes.append(name);
-        Append(bytes, quint64(entry.Size));
+        Append(bytes, quint64(entry.size));
         Append(bytes, FlagsOf(entry));
-        if (entry.PackedSize)
-            Append(bytes, quint64(*entry.PackedSize));
-        if (entry.Crc)
-            Append(bytes, quint32(*entry.Crc));
-        if (entry.Sha1)
-            bytes.append(reinterpret_cast<const char*>(entry.Sha1->data()), qsizetype(entry.Sha1->size()));
+        if (entry.packedSize)
+            Append(bytes, quint64(*entry.packedSize));
+        if (entry.crc)
+            Append(bytes, quint32(*entry.crc));
+        if (entry.sha1)
+            bytes.append(reinterpret_cast<const char*>(entry.sha1->data()), qsizetype(entry.sha1->size()));
     }
     return bytes;
 }

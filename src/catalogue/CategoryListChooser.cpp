@@ -20,13 +20,13 @@ CategoryListChooser::CategoryListChooser(QString builtInListPath, CategoryListFi
 QString CategoryListChooser::LoadAtStartup(const CategoriesChoice& remembered, CategoryTable& table,
                                            StringList& names)
 {
-    switch (remembered.ChosenSource) {
+    switch (remembered.chosenSource) {
     case CategoriesChoice::Source::File:
-        if (!QFileInfo(remembered.Path).isFile()) {
+        if (!QFileInfo(remembered.path).isFile()) {
             log_.AppendLine(QStringLiteral("Category list \"%1\" not found, using the built-in list")
-                                .arg(LogSafeText(remembered.Path, WholeText)));
-        } else if (LoadFile(remembered.Path, table, names)) {
-            return remembered.Path;
+                                .arg(LogSafeText(remembered.path, WholeText)));
+        } else if (LoadFile(remembered.path, table, names)) {
+            return remembered.path;
         }
         break;
     case CategoriesChoice::Source::None:

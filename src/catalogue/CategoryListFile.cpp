@@ -114,8 +114,8 @@ QString CategoryListFile::LoadedLine(const QString& path, const CategoryListSumm
 {
     return QStringLiteral("Category list %1 loaded: %2 categories, %3 machines [%4 ms]")
         .arg(QuotedPath(path))
-        .arg(summary.Categories)
-        .arg(summary.Machines)
+        .arg(summary.categories)
+        .arg(summary.machines)
         .arg(elapsedMs);
 }
 

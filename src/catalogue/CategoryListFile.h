@@ -19,9 +19,9 @@ enum class CategoryListFormat {
 };
 
 struct CategoryListSummary {
-    CategoryListFormat Format;
-    qsizetype Categories;
-    qsizetype Machines;
+    CategoryListFormat format;
+    qsizetype categories;
+    qsizetype machines;
 };
 
 // A category list file the user keeps, in either format.

@@ -40,14 +40,14 @@ void FoldedNameIndex::Grow()
     slots_.assign(SlotsFor(count_ + 1), Slot{});
     mask_ = slots_.size() - 1;
     for (const Slot& slot : old)
-        if (slot.ElementPlusOne != 0)
+        if (slot.elementPlusOne != 0)
             Place(slot);
 }
 
 void FoldedNameIndex::Place(const Slot& slot)
 {
-    std::size_t at = slot.Hash & mask_;
-    while (slots_[at].ElementPlusOne != 0)
+    std::size_t at = slot.hash & mask_;
+    while (slots_[at].elementPlusOne != 0)
         at = (at + 1) & mask_;
     slots_[at] = slot;
 }

@@ -29,10 +29,10 @@ public:
             return std::nullopt;
         for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
             const Slot& slot = slots_[at];
-            if (slot.ElementPlusOne == 0)
+            if (slot.elementPlusOne == 0)
                 return std::nullopt;
-            if (slot.Hash == hash && isNamed(slot.ElementPlusOne - 1))
-                return slot.ElementPlusOne - 1;
+            if (slot.hash == hash && isNamed(slot.elementPlusOne - 1))
+                return slot.elementPlusOne - 1;
         }
     }
 
@@ -43,8 +43,8 @@ public:
         if (4 * (count_ + 1) > 3 * slots_.size())
             Grow();
         std::size_t at = hash & mask_;
-        for (; slots_[at].ElementPlusOne != 0; at = (at + 1) & mask_)
-            if (slots_[at].Hash == hash && isNamed(slots_[at].ElementPlusOne - 1))
+        for (; slots_[at].elementPlusOne != 0; at = (at + 1) & mask_)
+            if (slots_[at].hash == hash && isNamed(slots_[at].elementPlusOne - 1))
                 return;
         slots_[at] = Slot{hash, element + 1};
         ++count_;
@@ -53,8 +53,8 @@ public:
 private:
     // Element numbers are kept one up, so a zeroed slot reads as empty.
     struct Slot {
-        quint32 Hash = 0;
-        quint32 ElementPlusOne = 0;
+        quint32 hash = 0;
+        quint32 elementPlusOne = 0;
     };
 
     void Grow();

@@ -121,11 +121,11 @@ const RowIndexes& CliSession::Filtered(bool presentOnly)
 RomFilterInputs CliSession::FilterInputs(bool presentOnly) const
 {
     RomFilterInputs inputs;
-    inputs.Text = options_.filterText;
-    inputs.ShowClones = !options_.noClones;
-    inputs.OnlyPresent = presentOnly || options_.present;
-    inputs.Kind = options_.kinds;
-    inputs.OnlyRows = rowsInFolders_;
+    inputs.text = options_.filterText;
+    inputs.showClones = !options_.noClones;
+    inputs.onlyPresent = presentOnly || options_.present;
+    inputs.kind = options_.kinds;
+    inputs.onlyRows = rowsInFolders_;
     ChooseCategories(inputs);
     return inputs;
 }
@@ -139,9 +139,9 @@ void CliSession::ChooseCategories(RomFilterInputs& inputs) const
             throw CliError(QStringLiteral("unknown category \"%1\"").arg(wanted));
     }
     const bool all = options_.categories.isEmpty();
-    inputs.ShowUncategorised = all || options_.categories.contains(missing);
+    inputs.showUncategorised = all || options_.categories.contains(missing);
     for (const QString& name : names)
-        inputs.ShownCategories.push_back(all || options_.categories.contains(name));
+        inputs.shownCategories.push_back(all || options_.categories.contains(name));
 }
 
 } // namespace quarvel

@@ -21,19 +21,19 @@ struct FolderFiles::Reading {
     std::optional<FolderListing::StatWork> sizes;
 };
 
-FolderFiles::FolderFiles(const QString& Folder, const QString& Mask, EventPump& pump)
+FolderFiles::FolderFiles(const QString& folder, const QString& mask, EventPump& pump)
 {
     pump.ProcessEvents();
-    reading_ = std::make_unique<Reading>(AddSlash(Folder));
+    reading_ = std::make_unique<Reading>(AddSlash(folder));
     FolderListing& listing = reading_->listing;
     if (!listing.IsOpen())
         return;
     listing.ReadAll();
-    const NameMask mask(Mask);
+    const NameMask nameMask(mask);
     // Links, and entries of file systems that do not say what they are, are statted here:
     // only then is it known whether they are files, and the names must be final.
     for (FolderEntry& entry : listing.Entries()) {
-        if (!mask.Matches(listing.NameOf(entry)))
+        if (!nameMask.Matches(listing.NameOf(entry)))
             continue;
         const EntryKind kind = listing.Resolve(entry);
         if (kind == EntryKind::Missing || kind == EntryKind::Folder)

@@ -9,7 +9,7 @@ namespace quarvel {
 
 class EventPump;
 
-// The entries of Folder (not of its subfolders) whose names match Mask ("*" and "?", letter case
+// The entries of folder (not of its subfolders) whose names match mask ("*" and "?", letter case
 // ignored), folders left out, hidden and system entries (FIFOs, sockets, devices) kept: bare
 // names in byte order, and their sizes. A link counts as its target; one whose target is missing
 // is left out.
@@ -21,7 +21,7 @@ class EventPump;
 class FolderFiles {
 public:
     // pump runs once, at the start.
-    FolderFiles(const QString& Folder, const QString& Mask, EventPump& pump);
+    FolderFiles(const QString& folder, const QString& mask, EventPump& pump);
     ~FolderFiles();
     FolderFiles(const FolderFiles&) = delete;
     FolderFiles& operator=(const FolderFiles&) = delete;

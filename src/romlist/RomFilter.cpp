@@ -11,13 +11,13 @@ namespace quarvel {
 void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowledge, const StringList& categoryNames,
                          const RomFilterInputs& inputs, RowIndexes& rows)
 {
-    const std::string needle = RomSearchIndex::FoldedNeedle(inputs.Text);
+    const std::string needle = RomSearchIndex::FoldedNeedle(inputs.text);
     // Without a text or a hidden category the index has nothing to answer: a list that is only
     // shown whole (the command line's size and list, the first view of the window) never pays
     // for building it.
     const bool everyCategory =
-        inputs.ShowUncategorised
-        && std::all_of(inputs.ShownCategories.begin(), inputs.ShownCategories.end(), [](bool shown) { return shown; });
+        inputs.showUncategorised
+        && std::all_of(inputs.shownCategories.begin(), inputs.shownCategories.end(), [](bool shown) { return shown; });
     if (!needle.empty() || !everyCategory)
         index_.Sync(romList, categoryNames.Lines());
 
@@ -28,9 +28,9 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     rows.clear();
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
-        if ((!rom.InDisk && inputs.OnlyPresent) || (rom.IsClone && !inputs.ShowClones) ||
-            (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.Kind) ||
-            (!inputs.OnlyRows.empty() && (row >= inputs.OnlyRows.size() || !inputs.OnlyRows[row])))
+        if ((!rom.InDisk && inputs.onlyPresent) || (rom.IsClone && !inputs.showClones) ||
+            (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.kind) ||
+            (!inputs.onlyRows.empty() && (row >= inputs.onlyRows.size() || !inputs.onlyRows[row])))
             continue;
         if (!needle.empty()) {
             if (!nextMatchKnown || nextMatch < row) {
@@ -55,8 +55,8 @@ bool RomFilter::PassesCategory(std::size_t row, const RomFilterInputs& inputs) c
 {
     const std::optional<std::size_t> category = index_.CategoryOf(row);
     if (!category)
-        return inputs.ShowUncategorised;
-    return *category >= inputs.ShownCategories.size() || inputs.ShownCategories[*category];
+        return inputs.showUncategorised;
+    return *category >= inputs.shownCategories.size() || inputs.shownCategories[*category];
 }
 
 } // namespace quarvel

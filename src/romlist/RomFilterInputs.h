@@ -10,16 +10,16 @@ namespace quarvel {
 
 // What the Roms List filters by.
 struct RomFilterInputs {
-    QString Text;           // empty: no text filter
-    bool ShowClones = false;
+    QString text;           // empty: no text filter
+    bool showClones = false;
     // Per category name of the session, in its order: whether its machines are shown. A category
     // past the end of this list is shown.
-    std::vector<bool> ShownCategories;
-    bool ShowUncategorised = true; // machines whose category is empty or names no listed category
-    bool OnlyPresent = true;       // only machines whose archive is in the source folder
-    KindFilter Kind;
+    std::vector<bool> shownCategories;
+    bool showUncategorised = true; // machines whose category is empty or names no listed category
+    bool onlyPresent = true;       // only machines whose archive is in the source folder
+    KindFilter kind;
     // Per row of the table: whether the machine may be shown at all; empty lets every row through.
-    std::vector<bool> OnlyRows;
+    std::vector<bool> onlyRows;
 };
 
 } // namespace quarvel

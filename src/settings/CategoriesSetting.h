@@ -15,8 +15,8 @@ struct CategoriesChoice {
         File,    // the list in Path
     };
 
-    Source ChosenSource = Source::None;
-    QString Path;
+    Source chosenSource = Source::None;
+    QString path;
 };
 
 // The remembered choice; None when the value is missing. Throws the store's

@@ -212,12 +212,12 @@ TEST_F(RomsListWindow, ChosenCategoryListIsUsedAndRemembered)
     EXPECT_EQ(Cats()->count(), 3);
     EXPECT_TRUE(main->LogLines().last().contains(QStringLiteral("catver.ini")));
     const CategoriesChoice remembered = ReadCategoriesChoice(settings.store, QString::fromLatin1(TMain::SettingsKey));
-    EXPECT_EQ(remembered.ChosenSource, CategoriesChoice::Source::File);
-    EXPECT_EQ(remembered.Path, catver);
+    EXPECT_EQ(remembered.chosenSource, CategoriesChoice::Source::File);
+    EXPECT_EQ(remembered.path, catver);
 
     Item("UseBuiltInList1")->trigger();
     EXPECT_EQ(main->Window().RomList()[2].Category, QString());
-    EXPECT_EQ(ReadCategoriesChoice(settings.store, QString::fromLatin1(TMain::SettingsKey)).ChosenSource,
+    EXPECT_EQ(ReadCategoriesChoice(settings.store, QString::fromLatin1(TMain::SettingsKey)).chosenSource,
               CategoriesChoice::Source::BuiltIn);
 }
 

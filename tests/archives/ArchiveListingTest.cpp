@@ -112,11 +112,11 @@ void MakeTree(const QString& folder, const Tree& tree)
 std::vector<ArchiveEntry> AsSevenZipShowsThem(std::vector<ArchiveEntry> entries)
 {
     for (ArchiveEntry& entry : entries) {
-        if (!entry.IsFolder)
+        if (!entry.isFolder)
             continue;
-        if (entry.Name.endsWith(u'/'))
-            entry.Name.chop(1);
-        entry.Crc.reset();
+        if (entry.name.endsWith(u'/'))
+            entry.name.chop(1);
+        entry.crc.reset();
     }
     return entries;
 }

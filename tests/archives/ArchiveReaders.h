@@ -14,12 +14,12 @@ namespace quarvel {
 // Failure messages show an entry as 7z's listing would.
 inline void PrintTo(const ArchiveEntry& entry, std::ostream* out)
 {
-    *out << '"' << entry.Name.toStdString() << "\" size " << entry.Size;
-    if (entry.PackedSize)
-        *out << " packed " << *entry.PackedSize;
-    if (entry.Crc)
-        *out << " crc " << std::hex << *entry.Crc << std::dec;
-    if (entry.IsFolder)
+    *out << '"' << entry.name.toStdString() << "\" size " << entry.size;
+    if (entry.packedSize)
+        *out << " packed " << *entry.packedSize;
+    if (entry.crc)
+        *out << " crc " << std::hex << *entry.crc << std::dec;
+    if (entry.isFolder)
         *out << " folder";
 }
 

@@ -20,14 +20,14 @@ struct SltBlock {
     ArchiveEntry Entry(bool zip) const
     {
         ArchiveEntry entry;
-        entry.Name = Fields.value(QStringLiteral("Path"));
-        entry.Size = Fields.value(QStringLiteral("Size")).toULongLong();
+        entry.name = Fields.value(QStringLiteral("Path"));
+        entry.size = Fields.value(QStringLiteral("Size")).toULongLong();
         if (zip)
-            entry.PackedSize = Fields.value(QStringLiteral("Packed Size")).toULongLong();
+            entry.packedSize = Fields.value(QStringLiteral("Packed Size")).toULongLong();
         const QString crc = Fields.value(QStringLiteral("CRC"));
         if (!crc.isEmpty())
-            entry.Crc = crc.toUInt(nullptr, 16);
-        entry.IsFolder = Fields.value(QStringLiteral("Folder")) == QStringLiteral("+")
+            entry.crc = crc.toUInt(nullptr, 16);
+        entry.isFolder = Fields.value(QStringLiteral("Folder")) == QStringLiteral("+")
                          || Fields.value(QStringLiteral("Attributes")).startsWith(u'D');
         return entry;
     }

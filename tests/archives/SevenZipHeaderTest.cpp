@@ -86,7 +86,7 @@ TEST(SevenZipHeader, LongestNameIsReadAndOneMoreIsRefused)
     const ArchiveDirectory directory =
         SevenZipDirectoryReader::ReadBytes(test::SevenZipArchive({}, EmptyFilesHeader({longest})));
     ASSERT_EQ(directory.Entries().size(), 1u) << directory.RefusalReason().toStdString();
-    EXPECT_EQ(directory.Entries()[0].Name, longest);
+    EXPECT_EQ(directory.Entries()[0].name, longest);
 
     EXPECT_EQ(SevenZipDirectoryReader::ReadBytes(test::SevenZipArchive({}, EmptyFilesHeader({longest + u'n'})))
                   .RefusalReason(),
@@ -108,7 +108,7 @@ TEST(SevenZipHeader, LargeDecodedHeaderThenSmallOne)
 
     const ArchiveDirectory large = SevenZipDirectoryReader::ReadBytes(test::SevenZipArchive(packed, encoded));
     ASSERT_EQ(large.Entries().size(), 40u) << large.RefusalReason().toStdString();
-    EXPECT_EQ(large.Entries().back().Name, names.back());
+    EXPECT_EQ(large.Entries().back().name, names.back());
 
     const QByteArray smallHeader = EmptyFilesHeader({QStringLiteral("small")});
     const QByteArray smallPacked = test::RawLzma2(smallHeader);
@@ -117,7 +117,7 @@ TEST(SevenZipHeader, LargeDecodedHeaderThenSmallOne)
                          QByteArrayView("\x21"), QByteArrayView(&test::Lzma2DictionaryProperty, 1), 0,
                          quint64(smallPacked.size()), quint64(smallHeader.size()), test::CrcOf(smallHeader))));
     ASSERT_EQ(small.Entries().size(), 1u) << small.RefusalReason().toStdString();
-    EXPECT_EQ(small.Entries()[0].Name, QStringLiteral("small"));
+    EXPECT_EQ(small.Entries()[0].name, QStringLiteral("small"));
 }
 
 } // namespace

@@ -177,8 +177,8 @@ TEST(Zip64Archive, ListsAs7zDoes)
                                          Expected("folder/", 0, 0, "")}));
     std::vector<ArchiveEntry> listed = test::SevenZipCommand::List(path);
     ASSERT_EQ(listed.size(), 3u);
-    listed[2].Name += u'/';
-    listed[2].Crc = 0;
+    listed[2].name += u'/';
+    listed[2].crc = 0;
     EXPECT_EQ(directory.Entries(), listed);
 }
 
@@ -192,8 +192,8 @@ TEST(Zip64Archive, SizesPastFourGibibytes)
 
     const ArchiveDirectory directory = ZipDirectoryReader::ReadBytes(CraftZip({huge}, true));
     ASSERT_EQ(directory.Entries().size(), 1u) << directory.RefusalReason().toStdString();
-    EXPECT_EQ(directory.Entries()[0].Size, quint64(5) << 30);
-    EXPECT_EQ(directory.Entries()[0].PackedSize, (quint64(4) << 30) + 1);
+    EXPECT_EQ(directory.Entries()[0].size, quint64(5) << 30);
+    EXPECT_EQ(directory.Entries()[0].packedSize, (quint64(4) << 30) + 1);
 }
 
 struct Zip64DamageCase {
@@ -279,8 +279,8 @@ TEST(ZipNames, FlagChoosesUtf8ElseCodePage437)
     CraftedEntry cp437{"Pok\x82mon \xE1\x9B.rom", "c"};
     const ArchiveDirectory directory = ZipDirectoryReader::ReadBytes(CraftZip({utf8, cp437}, false));
     ASSERT_EQ(directory.Entries().size(), 2u) << directory.RefusalReason().toStdString();
-    EXPECT_EQ(directory.Entries()[0].Name, QString::fromUtf8(utf8Name));
-    EXPECT_EQ(directory.Entries()[1].Name, QString::fromUtf8("Pok\xC3\xA9mon \xC3\x9F\xC2\xA2.rom"));
+    EXPECT_EQ(directory.Entries()[0].name, QString::fromUtf8(utf8Name));
+    EXPECT_EQ(directory.Entries()[1].name, QString::fromUtf8("Pok\xC3\xA9mon \xC3\x9F\xC2\xA2.rom"));
 }
 
 // A comment may hold the end record's signature, and may be as long as its 16-bit length allows.

@@ -43,15 +43,15 @@ TEST_F(CategoryListFileTest, CatverTakesTheCategorySectionInFileOrder)
 {
     const CategoryListSummary summary = CategoryListFile::Load(Write("catver.ini", test::CatverFixture), table, names);
 
-    EXPECT_EQ(summary.Format, CategoryListFormat::Catver);
+    EXPECT_EQ(summary.format, CategoryListFormat::Catver);
     EXPECT_EQ(names.Lines(), QStringList({"Maze / Collect", "Shooter", "Shooter / Flying Diagonal * Mature *",
                                           "Shooter / Flying Vertical"}));
     QStringList romNames;
     for (const Genres& genre : table.GenreList())
         romNames.append(genre.RomName.toString());
     EXPECT_EQ(romNames, QStringList({"pacman", "mspacman", "galaga", "PacMan", "zaxxon"}));
-    EXPECT_EQ(summary.Categories, 4);
-    EXPECT_EQ(summary.Machines, 5);
+    EXPECT_EQ(summary.categories, 4);
+    EXPECT_EQ(summary.machines, 5);
     EXPECT_EQ(table.FindCategory(QStringLiteral("PACMAN")), QStringLiteral("Maze / Collect")); // first entry wins
     EXPECT_EQ(table.FindCategory(QStringLiteral("galaga")), QStringLiteral("Shooter / Flying Vertical"));
     EXPECT_EQ(table.FindCategory(QStringLiteral("dkong")), QString()); // only in [VerAdded]
@@ -69,7 +69,7 @@ TEST_F(CategoryListFileTest, SectionedListBuildsAsTheBuiltInOne)
 {
     const CategoryListSummary summary =
         CategoryListFile::Load(Write("category.ini", test::SectionsFixture), table, names);
-    EXPECT_EQ(summary.Format, CategoryListFormat::Sections);
+    EXPECT_EQ(summary.format, CategoryListFormat::Sections);
     EXPECT_EQ(names.Lines(), QStringList({"Ball & Paddle / Breakout", "Maze / Collect"}));
     EXPECT_EQ(table.FindCategory(QStringLiteral("pacman")), QStringLiteral("Maze / Collect"));
 }
@@ -78,9 +78,9 @@ TEST_F(CategoryListFileTest, RealSectionedList)
 {
     QUARVEL_SKIP_WITHOUT_SHARED_DATA(path, QStringLiteral("category-0.214.ini"));
     const CategoryListSummary summary = CategoryListFile::Load(path, table, names);
-    EXPECT_EQ(summary.Format, CategoryListFormat::Sections);
-    EXPECT_EQ(summary.Categories, 369);
-    EXPECT_EQ(summary.Machines, 40808);
+    EXPECT_EQ(summary.format, CategoryListFormat::Sections);
+    EXPECT_EQ(summary.categories, 369);
+    EXPECT_EQ(summary.machines, 40808);
     EXPECT_EQ(table.FindCategory(QStringLiteral("arkanoid")), QStringLiteral("Ball & Paddle / Breakout"));
 }
 

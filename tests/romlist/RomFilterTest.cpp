@@ -61,11 +61,11 @@ RomFilterInputs Inputs(const QString& text, bool showClones, const std::vector<s
         return std::find(unchecked.begin(), unchecked.end(), item.toStdString()) != unchecked.end();
     };
     RomFilterInputs inputs;
-    inputs.Text = text;
-    inputs.ShowClones = showClones;
-    inputs.ShowUncategorised = !isUnchecked(QString::fromLatin1(Missing));
+    inputs.text = text;
+    inputs.showClones = showClones;
+    inputs.showUncategorised = !isUnchecked(QString::fromLatin1(Missing));
     for (const QString& name : names.Lines())
-        inputs.ShownCategories.push_back(!isUnchecked(name));
+        inputs.shownCategories.push_back(!isUnchecked(name));
     return inputs;
 }
 
@@ -171,7 +171,7 @@ TEST(RomFilter, FirstNameOfEqualTextGoverns)
     RomFilter filter;
     const StringList names = NamesList({"Shooter", "SHOOTER"});
     RomFilterInputs inputs = Inputs(QString(), false, {}, names);
-    inputs.ShownCategories = {false, true};
+    inputs.shownCategories = {false, true};
     EXPECT_EQ(Refiltered(filter, Machines(), inputs, names), Names({"pacman", "galaga", "oddity"}));
 }
 

@@ -40,7 +40,7 @@ struct LoadedSession : test::HeadlessSession {
     std::int64_t PresentTotal()
     {
         RomFilterInputs everyPresent;
-        everyPresent.ShowClones = true;
+        everyPresent.showClones = true;
         session.Refilter(everyPresent);
         std::int64_t total = 0;
         for (const std::size_t machine : session.FilteredRoms())

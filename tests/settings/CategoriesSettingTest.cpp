@@ -25,7 +25,7 @@ protected:
 
 TEST_F(CategoriesSettingTest, NothingRememberedReadsAsNoChoice)
 {
-    EXPECT_EQ(ReadCategoriesChoice(store, Key).ChosenSource, CategoriesChoice::Source::None);
+    EXPECT_EQ(ReadCategoriesChoice(store, Key).chosenSource, CategoriesChoice::Source::None);
 }
 
 TEST_F(CategoriesSettingTest, ChoicesRoundTripBesideTheSettingsDocument)
@@ -35,19 +35,19 @@ TEST_F(CategoriesSettingTest, ChoicesRoundTripBesideTheSettingsDocument)
 
     RememberCategoryFile(store, Key, QStringLiteral("/lists/catver.ini"));
     CategoriesChoice choice = ReadCategoriesChoice(store, Key);
-    EXPECT_EQ(choice.ChosenSource, CategoriesChoice::Source::File);
-    EXPECT_EQ(choice.Path, QStringLiteral("/lists/catver.ini"));
+    EXPECT_EQ(choice.chosenSource, CategoriesChoice::Source::File);
+    EXPECT_EQ(choice.path, QStringLiteral("/lists/catver.ini"));
 
     RememberBuiltInCategories(store, Key);
     choice = ReadCategoriesChoice(store, Key);
-    EXPECT_EQ(choice.ChosenSource, CategoriesChoice::Source::BuiltIn);
+    EXPECT_EQ(choice.chosenSource, CategoriesChoice::Source::BuiltIn);
     EXPECT_EQ(store.ReadText(Key, QStringLiteral("Settings")), document);
 }
 
 TEST_F(CategoriesSettingTest, RelativePathIsRememberedAbsolute)
 {
     RememberCategoryFile(store, Key, QStringLiteral("catver.ini"));
-    EXPECT_EQ(ReadCategoriesChoice(store, Key).Path, QDir::current().absoluteFilePath(QStringLiteral("catver.ini")));
+    EXPECT_EQ(ReadCategoriesChoice(store, Key).path, QDir::current().absoluteFilePath(QStringLiteral("catver.ini")));
 }
 
 TEST_F(CategoriesSettingTest, ValueThatIsNotTextIsAnError)
