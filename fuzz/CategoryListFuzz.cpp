@@ -184,8 +184,8 @@ std::vector<Machine> ModelSections(const std::string& linesText)
     std::optional<QString> category;
     for (const std::string& line : Lines(linesText)) {
         const bool bracketed = line.find('[') != std::string::npos;
-        const bool special =
-            line.find("[ROOT_FOLDER]") != std::string::npos || line.find("[FOLDER_SETTINGS]") != std::string::npos;
+        const bool special = line.find("[ROOT_FOLDER]") != std::string::npos
+                             || line.find("[FOLDER_SETTINGS]") != std::string::npos;
         if (line.empty() || (bracketed && special))
             continue;
         if (bracketed)

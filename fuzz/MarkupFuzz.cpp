@@ -22,7 +22,7 @@ namespace {
 #define CHECK(condition)                                                                                               \
     do {                                                                                                               \
         if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                             \
+            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                               \
             std::abort();                                                                                              \
         }                                                                                                              \
     } while (false)

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     const std::vector<unsigned char> plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
     std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, plain.data(), static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, plain.data(), static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION)
+        != Z_OK) {
         std::fprintf(stderr, "zcompress: compression failed\n");
         return 1;
     }

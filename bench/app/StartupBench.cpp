@@ -3,11 +3,11 @@
 // import's own time and the floor (reading the list into a fresh buffer and one memchr pass),
 // both run as bench_import's children in the same rounds. The window runs on the offscreen
 // platform and reports its log lines on stderr (--echo-log); it is stopped once the line is in.
+#include "settings/QSettingsStore.h"
 #include "support/HeadlessSession.h"
 #include "support/MachineList.h"
 #include "support/Options.h"
 #include "support/Timing.h"
-#include "settings/QSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -125,14 +125,14 @@ int Run(const Options& options)
         return 0;
     }
     BenchHome home;
-    const QString archives =
-        MakeArchiveFolder(home.FilePath(QStringLiteral("roms")), list, QStringLiteral(QUARVEL_EMBEDDED_CATEGORIES));
+    const QString archives = MakeArchiveFolder(home.FilePath(QStringLiteral("roms")), list,
+                                               QStringLiteral(QUARVEL_EMBEDDED_CATEGORIES));
     home.Remember(list, archives);
 
     WindowStart window;
     const int runs = options.Runs(5);
-    const std::vector<Samples> samples =
-        RunInRounds(runs, {ImportChild("floor", list), ImportChild("import", list), window.AsSide()});
+    const std::vector<Samples> samples = RunInRounds(
+        runs, {ImportChild("floor", list), ImportChild("import", list), window.AsSide()});
     const qint64 bytes = QFileInfo(list).size();
     std::printf("machine list %s: %.1f MiB, archives for every third machine\n", qPrintable(list), MiB(bytes));
     std::printf("  the window's own line: %s\n", qPrintable(window.LastImportLine()));

@@ -2,11 +2,11 @@
 // made once by the 7z command, against a floor: opening every archive and reading its last
 // 64 KiB, which any directory reader must at least do. The folder is made in a temporary place
 // and removed at the end.
+#include "archives/SevenZipDirectoryReader.h"
+#include "archives/ZipDirectoryReader.h"
 #include "support/Floor.h"
 #include "support/Options.h"
 #include "support/Timing.h"
-#include "archives/SevenZipDirectoryReader.h"
-#include "archives/ZipDirectoryReader.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -118,7 +118,7 @@ void ReadTails(const QStringList& archives)
         const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
             continue;
-        struct stat status{};
+        struct stat status { };
         if (fstat(descriptor, &status) == 0)
             bytes += pread(descriptor, buffer.data(), TailBytes, std::max<off_t>(0, status.st_size - TailBytes));
         close(descriptor);
@@ -161,8 +161,8 @@ int main(int argc, char** argv)
     const Options options(QCoreApplication::arguments(), Usage);
     if (options.AnswerHelp())
         return 0;
-    const int count =
-        std::max(2, options.Value(QStringLiteral("--archives"), QString::number(DefaultArchives)).toInt());
+    const int count = std::max(2,
+                               options.Value(QStringLiteral("--archives"), QString::number(DefaultArchives)).toInt());
     const QString program = SevenZipProgram();
     QTemporaryDir dir;
     if (program.isEmpty() || !dir.isValid()) {

@@ -1,10 +1,10 @@
 // Times the category table build (inflate, parse, sorted names) on a real category list,
 // against reading the list file and looking at every byte once.
+#include "catalogue/CategoryTable.h"
 #include "support/CategoryList.h"
 #include "support/Floor.h"
 #include "support/Options.h"
 #include "support/Timing.h"
-#include "catalogue/CategoryTable.h"
 #include "text/StringList.h"
 
 #include <QCoreApplication>
@@ -46,9 +46,9 @@ int main(int argc, char** argv)
     const int runs = options.Runs(15);
     quarvel::CategoryTable table;
     quarvel::StringList names;
-    const auto samples = quarvel::bench::RunInRounds(
-        runs, {quarvel::bench::Timed([&] { quarvel::bench::ReadAndScan(path); }),
-               quarvel::bench::Timed([&] { BuildOnce(packed, table, names); })});
+    const auto samples = quarvel::bench::RunInRounds(runs,
+                                                     {quarvel::bench::Timed([&] { quarvel::bench::ReadAndScan(path); }),
+                                                      quarvel::bench::Timed([&] { BuildOnce(packed, table, names); })});
 
     std::printf("category build on %s\n", qPrintable(path));
     std::printf("  %.2f MiB list (%lld bytes compressed): %lld names, %zu table elements\n",

@@ -72,8 +72,7 @@ ChildRun RunToEnd(const QStringList& command)
         return {};
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
     const double ms = MsSince(start);
     return {ms, usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
@@ -109,14 +108,19 @@ private:
 // same table, and no archives, so its match finds nothing, as the listing's does.
 QStringList ImportChild(const char* side, const QString& list)
 {
-    return {QStringLiteral(QUARVEL_BENCH_IMPORT_PATH), QStringLiteral("--child"), QString::fromLatin1(side), list,
-            QStringLiteral(QUARVEL_CLI_CATEGORIES), QString()};
+    return {QStringLiteral(QUARVEL_BENCH_IMPORT_PATH),
+            QStringLiteral("--child"),
+            QString::fromLatin1(side),
+            list,
+            QStringLiteral(QUARVEL_CLI_CATEGORIES),
+            QString()};
 }
 
 QStringList CliList(const QString& list, const QTemporaryDir& emptyFolder)
 {
-    return {QStringLiteral(QUARVEL_CLI_PATH), QStringLiteral("list"), QStringLiteral("--list"), list,
-            QStringLiteral("--source"), emptyFolder.path(), QStringLiteral("--format"), QStringLiteral("tsv")};
+    return {
+        QStringLiteral(QUARVEL_CLI_PATH), QStringLiteral("list"), QStringLiteral("--list"),   list,
+        QStringLiteral("--source"),       emptyFolder.path(),     QStringLiteral("--format"), QStringLiteral("tsv")};
 }
 
 struct Row {

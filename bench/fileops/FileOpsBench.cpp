@@ -221,8 +221,8 @@ void BenchMove(const Options& options, const QString& root)
             });
     }
     char title[128];
-    std::snprintf(title, sizeof title, "move %d archives of 2 KB within one file system, %d runs each",
-                  options.small, options.runs);
+    std::snprintf(title, sizeof title, "move %d archives of 2 KB within one file system, %d runs each", options.small,
+                  options.runs);
     PrintComparison(title, "\"Move clone files\"", RatesOf(ours), "mv", RatesOf(peer));
 }
 

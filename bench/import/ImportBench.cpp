@@ -256,7 +256,8 @@ ListResult TimeList(const Workload& work, int runs)
     result.machines = children[1].Figure("machines");
     result.clones = children[1].Figure("clones");
     result.present = children[2].Figure("present");
-    SideResult* const sideResults[] = {&result.floor, &result.import, &result.match, &result.pugixml, &result.pugixmlTuned};
+    SideResult* const sideResults[] = {&result.floor, &result.import, &result.match, &result.pugixml,
+                                       &result.pugixmlTuned};
     for (std::size_t i = 0; i < children.size(); ++i)
         *sideResults[i] = {samples[i], children[i].PeakMiB()};
     return result;

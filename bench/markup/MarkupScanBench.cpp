@@ -1,12 +1,12 @@
 // Times the machine-list reading of the import: an extended scan of "machine" and, for
 // every node, LoadNode with the five reads the import makes, against reading the list file
 // and looking at every byte once.
+#include "markup/TLibXML2.h"
 #include "support/Floor.h"
 #include "support/MachineList.h"
 #include "support/Options.h"
 #include "support/PeakMemory.h"
 #include "support/Timing.h"
-#include "markup/TLibXML2.h"
 #include "text/TextLines.h"
 
 #include <QCoreApplication>
@@ -81,9 +81,10 @@ int main(int argc, char** argv)
                                             Timed([&] { totals = ReadEveryMachine(doc); })});
 
     std::printf("markup scan of %s\n", qPrintable(path));
-    std::printf("  %.1f MiB list, %.1f MiB text: %u machines (%u clones), %lld characters read; loaded once in %.0f ms\n",
-                MiB(fileBytes), MiB(doc.Data().size()), totals.machines, totals.clones,
-                static_cast<long long>(totals.textChars), loadMs);
+    std::printf(
+        "  %.1f MiB list, %.1f MiB text: %u machines (%u clones), %lld characters read; loaded once in %.0f ms\n",
+        MiB(fileBytes), MiB(doc.Data().size()), totals.machines, totals.clones,
+        static_cast<long long>(totals.textChars), loadMs);
     PrintColumnHeads(runs);
     PrintRow("floor: read + memchr of the list", samples[0], fileBytes, samples[0]);
     PrintRow("extended scan of \"machine\"", samples[1], fileBytes, samples[0]);

@@ -1,14 +1,14 @@
 // Times the source scan and the match over a folder of 45,000 small archives and a list of
 // 45,000 machines, most of which have an archive there, against listing the folder with
 // each entry's size. The folder is made in a temporary place and removed at the end.
+#include "catalogue/Rom.h"
+#include "reporting/EventPump.h"
+#include "romfolder/SourceArchives.h"
+#include "romfolder/SourceFolder.h"
 #include "support/Floor.h"
 #include "support/Options.h"
 #include "support/Sinks.h"
 #include "support/Timing.h"
-#include "catalogue/Rom.h"
-#include "romfolder/SourceArchives.h"
-#include "romfolder/SourceFolder.h"
-#include "reporting/EventPump.h"
 #include "text/StringList.h"
 
 #include <QByteArray>
@@ -34,7 +34,7 @@ quarvel::NoEventPump noPump;
 
 constexpr int Archives = 45000;
 constexpr int MachinesWithout = 3000; // machines of the list with no archive in the folder
-constexpr int UpperCaseEvery = 100;   // one archive in this many is named in capitals
+constexpr int UpperCaseEvery = 100; // one archive in this many is named in capitals
 
 // Names shaped like MAME's short names: a letter, then letters and digits, 3 to 8 in all.
 std::vector<QString> MachineNames(int count, std::mt19937& random)
@@ -131,7 +131,8 @@ int main(int argc, char** argv)
         quarvel::ScanSourceFolder(archives, sourceFiles, log, noPump);
         scanLine = log.last;
     });
-    const Side match = Timed([&] { quarvel::MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump); });
+    const Side match = Timed(
+        [&] { quarvel::MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump); });
     const auto samples = RunInRounds(runs, {Timed([&] { ListWithSizes(source); }), scan, match});
     const auto inDisk = std::count_if(roms.begin(), roms.end(), [](const quarvel::Rom& rom) { return rom.InDisk; });
 

@@ -1,14 +1,14 @@
 // Times the Roms List refilter over a whole machine table, every archive present and every
 // category checked, against one plain pass over the same table; and times loading a
 // 45,000-machine catver.ini against one plain read of the same file.
-#include "support/Options.h"
-#include "support/Sinks.h"
 #include "catalogue/CategoryListFile.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
 #include "catalogue/MachineListImport.h"
 #include "reporting/EventPump.h"
 #include "romlist/RomFilter.h"
+#include "support/Options.h"
+#include "support/Sinks.h"
 #include "text/StringList.h"
 #include "text/TextLines.h"
 
@@ -123,17 +123,20 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
                 rows.push_back(row);
     });
     Print("floor: one pass listing every index", floor, floor);
-    Print("first refilter (builds side table)", Measure(5, [&] {
-              quarvel::RomFilter fresh;
-              fresh.Refilter(roms, knowledge, categoryNames, inputs, rows);
-          }),
+    Print("first refilter (builds side table)",
+          Measure(5,
+                  [&] {
+                      quarvel::RomFilter fresh;
+                      fresh.Refilter(roms, knowledge, categoryNames, inputs, rows);
+                  }),
           floor);
 
     quarvel::RomFilter filter;
     const auto refilter = [&](const char* label, const QString& text, bool clones) {
         inputs.text = text;
         inputs.showClones = clones;
-        const Figures figures = Measure(RefilterRuns, [&] { filter.Refilter(roms, knowledge, categoryNames, inputs, rows); });
+        const Figures figures = Measure(RefilterRuns,
+                                        [&] { filter.Refilter(roms, knowledge, categoryNames, inputs, rows); });
         const auto found = rows.size();
         Print(label, figures, floor);
         std::printf("  %-34s %lld rows\n", "", static_cast<long long>(found));
@@ -153,8 +156,8 @@ QString WriteCatver(const QString& folder)
     static const char* const genres[] = {"Maze", "Shooter", "Platform", "Sports", "Driving", "Puzzle", "Fighter"};
     QByteArray text = ";; catver.ini 0.251 / 45000 machines ;;\r\n\r\n[Category]\r\n";
     for (int i = 0; i < CatverMachines; ++i)
-        text += QByteArray("m") + QByteArray::number(i, 36) + '=' + genres[i % 7] + " / Sub " +
-                QByteArray::number(i % 60) + (i % 11 == 0 ? " * Mature *" : "") + "\r\n";
+        text += QByteArray("m") + QByteArray::number(i, 36) + '=' + genres[i % 7] + " / Sub "
+                + QByteArray::number(i % 60) + (i % 11 == 0 ? " * Mature *" : "") + "\r\n";
     text += "\r\n[VerAdded]\r\n";
     for (int i = 0; i < CatverMachines; ++i)
         text += QByteArray("m") + QByteArray::number(i, 36) + "=0." + QByteArray::number(i % 251) + "\r\n";
@@ -195,8 +198,8 @@ int main(int argc, char** argv)
     if (options.AnswerHelp())
         return 0;
     const QString listXml = options.Value(QStringLiteral("--listxml"), QString());
-    const QString categoryList =
-        options.Value(QStringLiteral("--categories"), QStringLiteral(QUARVEL_SHARED_DATA_DIR "/category-0.214.ini"));
+    const QString categoryList = options.Value(QStringLiteral("--categories"),
+                                               QStringLiteral(QUARVEL_SHARED_DATA_DIR "/category-0.214.ini"));
 
     quarvel::CategoryTable categories;
     quarvel::StringList names = quarvel::StringList::SortedUnique();

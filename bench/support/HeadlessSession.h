@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/Sinks.h"
 #include "reporting/EventPump.h"
 #include "session/Session.h"
+#include "support/Sinks.h"
 
 #include <QDir>
 #include <QFile>

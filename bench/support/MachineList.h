@@ -42,8 +42,10 @@ inline QByteArray RomLines(int machine, qsizetype bytes)
 inline QByteArray SyntheticMachine(int i)
 {
     const int parent = i - i % 3;
-    QByteArray machine =
-        QStringLiteral("\t<machine name=\"m%1\" sourcefile=\"drivers/d%2.cpp\"").arg(i, 5, 10, QChar(u'0')).arg(i % 900).toUtf8();
+    QByteArray machine = QStringLiteral("\t<machine name=\"m%1\" sourcefile=\"drivers/d%2.cpp\"")
+                             .arg(i, 5, 10, QChar(u'0'))
+                             .arg(i % 900)
+                             .toUtf8();
     if (i % 3 != 0)
         machine += QStringLiteral(" cloneof=\"m%1\" romof=\"m%1\"").arg(parent, 5, 10, QChar(u'0')).toUtf8();
     machine += ">\r\n";
@@ -63,7 +65,8 @@ inline QByteArray SyntheticMachine(int i)
                "\t\t<dipswitch name=\"Coinage\" tag=\"DSW1\" mask=\"3\">\r\n"
                "\t\t\t<dipvalue name=\"1 Coin/1 Credit\" value=\"1\" default=\"yes\"/>\r\n"
                "\t\t</dipswitch>\r\n";
-    const QByteArray footer = "\t\t<driver status=\"good\" emulation=\"good\" savestate=\"supported\"/>\r\n\t</machine>\r\n";
+    const QByteArray footer =
+        "\t\t<driver status=\"good\" emulation=\"good\" savestate=\"supported\"/>\r\n\t</machine>\r\n";
     machine += RomLines(i, SyntheticMachineBytes - machine.size() - footer.size());
     return machine + footer;
 }

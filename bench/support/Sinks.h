@@ -18,15 +18,15 @@ public:
 
 class NoProgress : public ProgressSink {
 public:
-    void SetMaximum(int) override {}
-    void SetPosition(int) override {}
+    void SetMaximum(int) override { }
+    void SetPosition(int) override { }
 };
 
 // Nobody answers: every question is No.
 class NoPrompts : public Prompts {
 public:
-    void ShowMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
+    void ShowMessage(const QString&) override { }
+    void ShowError(const QString&) override { }
     bool AskYesNo(const QString&) override { return false; }
 };
 

@@ -45,8 +45,8 @@ void Report(const char* what, QImage& image, const std::function<void()>& paint)
 {
     const Spread floor = Time([&image] { image.fill(Qt::darkGray); });
     const Spread painted = Time(paint);
-    std::printf("%-24s paint  min %.4f  median %.4f  max %.4f ms  (target: median under %.1f ms)\n", what,
-                painted.min, painted.median, painted.max, TargetMs);
+    std::printf("%-24s paint  min %.4f  median %.4f  max %.4f ms  (target: median under %.1f ms)\n", what, painted.min,
+                painted.median, painted.max, TargetMs);
     std::printf("%-24s floor  min %.4f  median %.4f  max %.4f ms  (one-colour fill, same image)\n", "", floor.min,
                 floor.median, floor.max);
 }

@@ -121,8 +121,8 @@ void ClonesPage::CreateControls()
     page->AddWidget(label4_, QRect(798, 568, 84, 15), BottomRight);
 
     // The XML operations are announced but not offered.
-    for (QWidget* inert : {static_cast<QWidget*>(label2_), static_cast<QWidget*>(comboBox2_),
-                           static_cast<QWidget*>(button3_)})
+    for (QWidget* inert :
+         {static_cast<QWidget*>(label2_), static_cast<QWidget*>(comboBox2_), static_cast<QWidget*>(button3_)})
         inert->setEnabled(false);
 }
 
@@ -131,7 +131,8 @@ void ClonesPage::ConnectHandlers()
     const HandlerGuard& guard = services_.page.guard;
     Session& session = services_.page.session;
     // The session's output folder follows what the user types or picks.
-    connect(edit2_, &QLineEdit::textChanged, this, [this](const QString& text) { services_.page.session.SetOutFolder(text); });
+    connect(edit2_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { services_.page.session.SetOutFolder(text); });
     connect(&session, &Session::settingsChanged, this, [this] { ShowSettings(); });
     connect(&session, &Session::batchRunningChanged, this, [this](bool running) { ShowBatchRunning(running); });
     connect(pngSpeedButton1_, &QAbstractButton::clicked, this, guard.Guarded([this] { PngSpeedButton1Click(); }));
@@ -189,8 +190,8 @@ void ClonesPage::FocusSourceFolder()
 
 void ClonesPage::PngSpeedButton1Click()
 {
-    const std::optional<QString> chosen =
-        services_.page.pickers.PickFolder(QStringLiteral("Select Source Roms Folder"), edit1_->text());
+    const std::optional<QString> chosen = services_.page.pickers.PickFolder(QStringLiteral("Select Source Roms Folder"),
+                                                                            edit1_->text());
     if (!chosen)
         return;
     Session& session = services_.page.session;
@@ -202,7 +203,8 @@ void ClonesPage::PngSpeedButton1Click()
 void ClonesPage::PngSpeedButton2Click()
 {
     const QString start = FolderExists(edit2_->text()) ? edit2_->text() : edit1_->text();
-    const std::optional<QString> chosen = services_.page.pickers.PickFolder(QStringLiteral("Select Output Folder"), start);
+    const std::optional<QString> chosen = services_.page.pickers.PickFolder(QStringLiteral("Select Output Folder"),
+                                                                            start);
     if (chosen)
         edit2_->setText(AddSlash(*chosen));
 }

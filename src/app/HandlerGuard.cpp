@@ -1,7 +1,7 @@
 #include "app/HandlerGuard.h"
 
-#include "reporting/Prompts.h"
 #include "base/QuarvelError.h"
+#include "reporting/Prompts.h"
 
 #include <exception>
 

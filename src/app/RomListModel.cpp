@@ -19,8 +19,8 @@ struct ColumnInfo {
     int width;
 };
 
-constexpr ColumnInfo Columns[RomListModel::ColumnCount] = {
-    {"Rom", 60}, {"Game", 200}, {"Year", 50}, {"Manufacturer", 100}, {"Category", 125}, {"Size", 70}};
+constexpr ColumnInfo Columns[RomListModel::ColumnCount] = {{"Rom", 60},           {"Game", 200},     {"Year", 50},
+                                                           {"Manufacturer", 100}, {"Category", 125}, {"Size", 70}};
 
 // A small warm dot that reads as "look here" on the dark theme and in a light one.
 QIcon NeedsMarker()

@@ -1,12 +1,12 @@
 #include "app/RomsListPage.h"
 
 #include "app/BusyState.h"
-#include "app/DesignSizes.h"
 #include "app/Controls.h"
+#include "app/DesignSizes.h"
+#include "app/FilePickers.h"
 #include "app/HandlerGuard.h"
 #include "app/ProgressBarSink.h"
 #include "app/RomListModel.h"
-#include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "session/Session.h"
 #include "text/SizeText.h"
@@ -38,8 +38,8 @@ struct KindChoice {
 
 // The kind drop-down's items; the first is what the list shows before any choice.
 const KindChoice KindChoices[] = {{"All machines", KindFilter()},
-                                   {"Games only", KindFilter({MachineKind::Game}, false)},
-                                   {"Working games only", KindFilter({MachineKind::Game}, true)}};
+                                  {"Games only", KindFilter({MachineKind::Game}, false)},
+                                  {"Working games only", KindFilter({MachineKind::Game}, true)}};
 
 // The question before taking archives away names this many of the machines that need them.
 constexpr std::size_t NeedingNamesShown = 10;
@@ -150,8 +150,10 @@ void RomsListPage::CreateMenus()
     QAction* builtIn = MenuItem(popupMenu2_, QStringLiteral("Use built-in list"), "UseBuiltInList1");
 
     const HandlerGuard& guard = services_.page.guard;
-    connect(copySelection_, &QAction::triggered, this, guard.Guarded([this] { SelectionFileClick(SelectionAction::Copy); }));
-    connect(moveSelection_, &QAction::triggered, this, guard.Guarded([this] { SelectionFileClick(SelectionAction::Move); }));
+    connect(copySelection_, &QAction::triggered, this,
+            guard.Guarded([this] { SelectionFileClick(SelectionAction::Copy); }));
+    connect(moveSelection_, &QAction::triggered, this,
+            guard.Guarded([this] { SelectionFileClick(SelectionAction::Move); }));
     connect(deleteSelection_, &QAction::triggered, this,
             guard.Guarded([this] { SelectionFileClick(SelectionAction::Delete); }));
     connect(countSelectionSize_, &QAction::triggered, this, guard.Guarded([this] { CountSelectionSize1Click(); }));
@@ -205,8 +207,8 @@ void RomsListPage::ShowCategories()
     // Filling the list checks its items one by one; the refilter waits for the whole list.
     const QSignalBlocker quiet(catsBox_);
     catsBox_->clear();
-    const QStringList texts =
-        QStringList{QString::fromLatin1(MissingCategoryItem)} + services_.page.session.CategoryNames().Lines();
+    const QStringList texts = QStringList{QString::fromLatin1(MissingCategoryItem)}
+                              + services_.page.session.CategoryNames().Lines();
     for (const QString& text : texts) {
         auto* item = new QListWidgetItem(text, catsBox_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -305,9 +307,8 @@ void RomsListPage::SelectionFileClick(SelectionAction action)
 {
     QString destination;
     if (action != SelectionAction::Delete) {
-        const std::optional<QString> chosen =
-            services_.page.pickers.PickFolder(QStringLiteral("Select Destination Folder"),
-                                              services_.page.session.Settings().OutFolder);
+        const std::optional<QString> chosen = services_.page.pickers.PickFolder(
+            QStringLiteral("Select Destination Folder"), services_.page.session.Settings().OutFolder);
         if (!chosen)
             return;
         destination = *chosen;

@@ -1,16 +1,16 @@
 #include "app/TMain.h"
 
 #include "app/ClonesPage.h"
-#include "app/DesignSizes.h"
-#include "app/FirstPlacement.h"
 #include "app/Controls.h"
+#include "app/DesignSizes.h"
+#include "app/FilePickers.h"
+#include "app/FirstPlacement.h"
 #include "app/RomsListPage.h"
+#include "base/QuarvelError.h"
 #include "catalogue/CategoryListChooser.h"
 #include "catalogue/CategoryListFinder.h"
-#include "app/FilePickers.h"
 #include "reporting/Prompts.h"
 #include "settings/CategoriesSetting.h"
-#include "base/QuarvelError.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/TopBarLook.h"
 #include "widgets/TrkGlassButton.h"
@@ -112,9 +112,10 @@ void TMain::CreatePages()
     progress1_ = std::make_unique<ProgressBarSink>(progressBar1);
     session_ = std::make_unique<Session>(Reporting{*log_, *progress1_, pump_, *services_.prompts});
 
-    clonesPage_ = new ClonesPage(ClonesPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts, *services_.pickers},
-                                                      services_.openInShell, services_.versionUrl},
-                                 memo1, progressBar1, pageControl1_);
+    clonesPage_ = new ClonesPage(
+        ClonesPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts, *services_.pickers},
+                             services_.openInShell, services_.versionUrl},
+        memo1, progressBar1, pageControl1_);
     romsListPage_ = new RomsListPage(
         RomsListPage::Services{PageContext{*session_, busy_, guard_, *services_.prompts, *services_.pickers},
                                [this](const QString& path) { return ChooseCategories(path); }},
@@ -124,8 +125,9 @@ void TMain::CreatePages()
     // The category menu opens on the Clones page's Button1 too.
     QWidget* button1 = clonesPage_->Button1();
     button1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(button1, &QWidget::customContextMenuRequested, this,
-            [this, button1](const QPoint& position) { romsListPage_->PopupCategoryMenu(button1->mapToGlobal(position)); });
+    connect(button1, &QWidget::customContextMenuRequested, this, [this, button1](const QPoint& position) {
+        romsListPage_->PopupCategoryMenu(button1->mapToGlobal(position));
+    });
     clonesPage_->installEventFilter(this);
     vpnlTop_->installEventFilter(this);
 }

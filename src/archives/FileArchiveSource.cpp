@@ -27,7 +27,7 @@ FileArchiveSource::FileArchiveSource(const QString& path)
     descriptor_ = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor_ < 0)
         throw QuarvelError(QStringLiteral("cannot open the archive: ") + SystemError(errno));
-    struct stat status{};
+    struct stat status { };
     if (fstat(descriptor_, &status) != 0) {
         const int error = errno;
         close(descriptor_);

@@ -132,8 +132,8 @@ private:
 
 QByteArray LzmaDecoder::Decode(Method method, QByteArrayView properties, QByteArrayView packed, quint64 unpackSize)
 {
-    lzma_options_lzma options =
-        method == Method::Lzma ? LzmaOptions(properties, unpackSize) : Lzma2Options(properties, unpackSize);
+    lzma_options_lzma options = method == Method::Lzma ? LzmaOptions(properties, unpackSize)
+                                                       : Lzma2Options(properties, unpackSize);
     thread_local RawDecoder decoder;
     return decoder.Decode(method, options, packed, unpackSize);
 }

@@ -126,8 +126,8 @@ QByteArray DecodeHeader(SevenZipCursor& cursor, ArchiveSource& source)
     if (packedSize > archivelimits::MaxDirectoryBytes)
         RefuseTooLarge(QStringLiteral("packed 7z header"));
     const QString pastEnd = QStringLiteral("the packed 7z header lies past the end of the archive");
-    const QByteArray packed =
-        source.Read(CheckedSum(SignatureHeaderBytes, streams.packPosition, pastEnd), packedSize, pastEnd);
+    const QByteArray packed = source.Read(CheckedSum(SignatureHeaderBytes, streams.packPosition, pastEnd), packedSize,
+                                          pastEnd);
     QByteArray header = LzmaDecoder::Decode(method, folder.coders.front().properties, packed, folder.UnpackSize());
     if (folder.crc)
         RefuseCrc(Crc32(header) == *folder.crc, QStringLiteral("decoded 7z header"));

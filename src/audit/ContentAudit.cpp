@@ -143,10 +143,7 @@ public:
     }
 
 private:
-    const ArchiveEntry& Entry(const Found& found) const
-    {
-        return archives_.Of(found.row)->Entries()[found.entry];
-    }
+    const ArchiveEntry& Entry(const Found& found) const { return archives_.Of(found.row)->Entries()[found.entry]; }
 
     // The name the ROM goes by in place: a machine it merges from may call it otherwise.
     QString NameIn(const ListedRom& rom, const Place& place) const
@@ -207,8 +204,9 @@ private:
     QString BadText(const ListedRom& rom, const ArchiveEntry& entry) const
     {
         return QStringLiteral("bad %1: size %2 crc %3, expected size %4 crc %5")
-            .arg(roms_.Text(rom.name), QString::number(entry.size), entry.crc ? Hex(*entry.crc) : QStringLiteral("none"),
-                 QString::number(rom.size), rom.Has(ListedRom::HasCrc) ? Hex(rom.crc) : QStringLiteral("none"));
+            .arg(roms_.Text(rom.name), QString::number(entry.size),
+                 entry.crc ? Hex(*entry.crc) : QStringLiteral("none"), QString::number(rom.size),
+                 rom.Has(ListedRom::HasCrc) ? Hex(rom.crc) : QStringLiteral("none"));
     }
 
     static void Lack(MachineAudit& audit, const ListedRom& rom, const QString& problem)
@@ -425,8 +423,8 @@ std::optional<std::vector<MachineAudit>> ContentAudit::Run(const RowIndexes& row
         archives.indexOfRow[toRead[i]] = i;
         paths.append(inputs_.sourceFolder + ArchiveFileName(machines[toRead[i]], inputs_.extension));
     }
-    std::optional<std::vector<ArchiveDirectory>> directories =
-        DirectoryPool::Read(paths, cache_ ? CachedReader(reader_, level_, *cache_) : reader_, reporting, cancel);
+    std::optional<std::vector<ArchiveDirectory>> directories = DirectoryPool::Read(
+        paths, cache_ ? CachedReader(reader_, level_, *cache_) : reader_, reporting, cancel);
     if (cache_)
         cache_->Save();
     if (!directories)

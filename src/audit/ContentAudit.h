@@ -19,7 +19,7 @@ struct AuditInputs {
     const RomTable& machines;
     const MachineKnowledge& knowledge;
     QString sourceFolder; // ends with its delimiter
-    QString extension;    // without its dot
+    QString extension; // without its dot
 };
 
 // Checks the ROMs of present machines against their archives' directories, no data read: a

@@ -19,8 +19,7 @@ namespace {
 constexpr std::chrono::milliseconds ReportEvery{50};
 
 struct SharedWork {
-    SharedWork(const QStringList& archivePaths, const ArchiveReader& archiveReader,
-               std::vector<ArchiveDirectory>& read)
+    SharedWork(const QStringList& archivePaths, const ArchiveReader& archiveReader, std::vector<ArchiveDirectory>& read)
         : paths(archivePaths)
         , reader(archiveReader)
         , directories(read)

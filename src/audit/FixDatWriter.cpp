@@ -17,10 +17,10 @@ void WriteRom(QXmlStreamWriter& xml, const ListedRom& rom, const MachineRoms& ro
     if (rom.Has(ListedRom::HasCrc))
         xml.writeAttribute(QStringLiteral("crc"), QStringLiteral("%1").arg(rom.crc, 8, 16, QLatin1Char('0')));
     if (rom.Has(ListedRom::HasSha1))
-        xml.writeAttribute(QStringLiteral("sha1"),
-                           QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(rom.sha1.data()),
-                                                          qsizetype(rom.sha1.size()))
-                                                   .toHex()));
+        xml.writeAttribute(
+            QStringLiteral("sha1"),
+            QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(rom.sha1.data()), qsizetype(rom.sha1.size())).toHex()));
 }
 
 void WriteMachine(QXmlStreamWriter& xml, const MachineAudit& audit, const Rom& machine, const MachineRoms& roms)

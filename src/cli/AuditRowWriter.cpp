@@ -22,9 +22,9 @@ void AuditRowWriter::Write(const QString& machine, const MachineAudit& audit)
     const char* status = AuditStatusWords[std::size_t(audit.status)];
     const char* setType = SetTypeWords[std::size_t(audit.setType)];
     if (format_ == RowFormat::Tsv) {
-        out += RowText::OneLine(machine) + '\t' + status + '\t' + setType + '\t' +
-               RowText::OneLine(audit.problems.join(Separator)) + '\t' +
-               RowText::OneLine(audit.unknownEntries.join(Separator)) + '\n';
+        out += RowText::OneLine(machine) + '\t' + status + '\t' + setType + '\t'
+               + RowText::OneLine(audit.problems.join(Separator)) + '\t'
+               + RowText::OneLine(audit.unknownEntries.join(Separator)) + '\n';
     } else {
         out += "{\"Rom\":";
         RowText::AppendJsonString(out, machine);

@@ -100,7 +100,8 @@ void ReadFolderFiles(const QCommandLineParser& parser, CliOptions& options)
     options.folderFiles = parser.values(QStringLiteral("folder-file"));
     options.folderSections = parser.values(QStringLiteral("section"));
     if (options.folderFiles.size() != options.folderSections.size())
-        throw CliError(QStringLiteral("every --folder-file needs its --section, and every --section its --folder-file"));
+        throw CliError(
+            QStringLiteral("every --folder-file needs its --section, and every --section its --folder-file"));
 }
 
 QString Required(const QCommandLineParser& parser, const char* name)

@@ -30,8 +30,7 @@ const std::vector<CliOptionSpec> OptionSpecs{
     {"present", nullptr, "only machines whose archive is in the source folder"},
     {"no-clones", nullptr, "leave the clones out"},
     {"filter", "TEXT", "only machines with TEXT in a field, ignoring letter case"},
-    {"category", "NAME",
-     "only machines of this category (repeatable; \"-Missing Category-\" for those without one)"},
+    {"category", "NAME", "only machines of this category (repeatable; \"-Missing Category-\" for those without one)"},
     {"categories", "FILE", "a category list (catver.ini or sectioned) instead of the built-in one"},
     {"kind", KindChoices(), "only machines of this kind (repeatable): a game is runnable and none of the others"},
     {"working", nullptr, "only working games: games whose driver MAME rates good or imperfect"},
@@ -47,8 +46,8 @@ const std::vector<CliOptionSpec> OptionSpecs{
     {"version", nullptr, "print the program's version and stop"},
 };
 
-const QStringList FilterOptions{"present", "no-clones", "filter",      "category",
-                                "categories", "kind",  "working", "folder-file", "section"};
+const QStringList FilterOptions{"present", "no-clones", "filter",      "category", "categories",
+                                "kind",    "working",   "folder-file", "section"};
 
 // A batch operation's command: its words come with the operation, its options follow from what it does.
 CliCommandSpec BatchCommand(CliCommand command, BatchOperation operation, const char* summary, const char* description)
@@ -65,25 +64,33 @@ CliCommandSpec BatchCommand(CliCommand command, BatchOperation operation, const 
 }
 
 const std::vector<CliCommandSpec> CommandSpecs{
-    {CliCommand::List, "list", "print the machines as TSV or JSON lines",
+    {CliCommand::List,
+     "list",
+     "print the machines as TSV or JSON lines",
      "Prints one row per machine in the list's order: Rom, Game, Year, Manufacturer, Category, Size (bytes), "
      "SizeText, IsClone (0/1), InDisk (0/1).",
      QStringList{"list", "source", "type"} + FilterOptions + QStringList{"format"},
      {}},
-    {CliCommand::Size, "size", "print the total size of the present machines",
+    {CliCommand::Size,
+     "size",
+     "print the total size of the present machines",
      "Prints the total size of the present machines that pass the filters: the bytes, a tab, and the size text.",
      {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
       "section"},
      // The size counts present machines alone; --present stays accepted for the scripts that pass it.
      {"present"}},
-    {CliCommand::Needs, "needs", "print what the present machines lack",
+    {CliCommand::Needs,
+     "needs",
+     "print what the present machines lack",
      "Prints one row per present machine that needs an archive missing from the source folder: its parent when "
      "it is a clone of a split set, its BIOS, or a device with ROMs of its own. Rom, then the missing archives "
      "separated by blanks.",
      {"list", "source", "type", "no-clones", "filter", "category", "categories", "kind", "working", "folder-file",
       "section", "format"},
      {}},
-    {CliCommand::Audit, "audit", "check the present machines' archives against the list's ROMs",
+    {CliCommand::Audit,
+     "audit",
+     "check the present machines' archives against the list's ROMs",
      "Reads the directory of every present machine's archive, and of the parent, BIOS and device archives it "
      "needs, and prints one row per present machine: Rom, Status (complete, incomplete, bad or unreadable), Set "
      "(non-merged, split or merged, as the archives show), Problems and Unknown (entries no ROM accounts for). "
@@ -108,7 +115,9 @@ const std::vector<CliCommandSpec> CommandSpecs{
                  "copy the archives of the originals to --output",
                  "Copies the archive of every original of the list that is in the source folder to the output "
                  "folder."),
-    {CliCommand::Undo, "undo", "reverse the last file operation, or the one of JOURNAL",
+    {CliCommand::Undo,
+     "undo",
+     "reverse the last file operation, or the one of JOURNAL",
      "Reverses a file operation from its journal, its last archive first: moved and trashed archives go back "
      "where they were, never replacing a file there, and the copies it made go while they are as it made them "
      "and their originals are still there. Without JOURNAL it undoes the newest journal. Prints one line for "
@@ -117,7 +126,9 @@ const std::vector<CliCommandSpec> CommandSpecs{
      {},
      {},
      "JOURNAL"},
-    {CliCommand::Journal, "journal", "list the journals of the file operations",
+    {CliCommand::Journal,
+     "journal",
+     "list the journals of the file operations",
      "Prints one row per journal, oldest first, as TSV with a header row: File, Time, Operation, Archives "
      "(the archives it names), Undone (when it was undone, if it was).",
      {},
@@ -225,8 +236,9 @@ QString CliCommandTable::DescriptionOf(const CliCommandSpec& command)
     const QString description = QString::fromLatin1(command.description);
     if (!command.batch)
         return description;
-    return description + QStringLiteral(" Logs as the window does, and writes a journal that quarvel-cli undo "
-                                        "reverses. Ctrl-C or SIGTERM stops between two archives.");
+    return description
+           + QStringLiteral(" Logs as the window does, and writes a journal that quarvel-cli undo "
+                            "reverses. Ctrl-C or SIGTERM stops between two archives.");
 }
 
 } // namespace quarvel

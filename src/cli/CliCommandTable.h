@@ -13,9 +13,9 @@ namespace quarvel {
 
 // One option as the parser reads it and the help, the manual page and the completion show it.
 struct CliOptionSpec {
-    const char* name;  // without its leading dashes
+    const char* name; // without its leading dashes
     const char* value; // the value's placeholder: FILE, DIR, a|b for a choice; nullptr for a flag
-    const char* text;  // what it does, as one help line says it
+    const char* text; // what it does, as one help line says it
     bool required = false;
 };
 
@@ -23,10 +23,10 @@ struct CliOptionSpec {
 struct CliCommandSpec {
     CliCommand command;
     const char* words;
-    const char* summary;     // its line in the program's list of commands
+    const char* summary; // its line in the program's list of commands
     const char* description; // the paragraph its help starts with
-    QStringList options;     // the options it lists, in the order its help shows them
-    QStringList implied;     // options always in force that it still takes, and never lists
+    QStringList options; // the options it lists, in the order its help shows them
+    QStringList implied; // options always in force that it still takes, and never lists
     // The placeholder of the one word it may take after its own, nullptr for none: "JOURNAL".
     const char* operand = nullptr;
     // The batch operation it runs; nothing for the commands that only read.

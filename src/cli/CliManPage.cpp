@@ -43,18 +43,16 @@ struct Example {
 
 // Each line fits the page's example indent on an 80-column terminal.
 const Example ExampleSpecs[]{
-    {"List the present originals of one category as TSV:",
-     "quarvel-cli list --list mame.xml --source ~/roms \\\n"
-     "    --present --no-clones --category \"Maze / Collect\""},
+    {"List the present originals of one category as TSV:", "quarvel-cli list --list mame.xml --source ~/roms \\\n"
+                                                           "    --present --no-clones --category \"Maze / Collect\""},
     {"Total size of the present machines whose fields contain \"namco\":",
      "quarvel-cli size --list mame.xml --source ~/roms --filter namco"},
     {"See what deleting the clones would do, with the list the emulator writes, then do it:",
      "quarvel-cli clones delete --list /usr/games/mame --source ~/roms \\\n"
      "    --dry-run\n"
      "quarvel-cli clones delete --list /usr/games/mame --source ~/roms"},
-    {"Copy the zipped originals to a backup folder:",
-     "quarvel-cli originals copy --list mame.xml --source ~/roms \\\n"
-     "    --type zip --output /mnt/backup"},
+    {"Copy the zipped originals to a backup folder:", "quarvel-cli originals copy --list mame.xml --source ~/roms \\\n"
+                                                      "    --type zip --output /mnt/backup"},
 };
 
 } // namespace
@@ -74,8 +72,9 @@ QString CliManPage::Synopsis()
     QString synopsis = QStringLiteral(".SH SYNOPSIS\n");
     for (const CliCommandSpec& command : CliCommandTable::Commands())
         synopsis += SynopsisOf(command);
-    return synopsis + QStringLiteral(".SY quarvel\\-cli\n.RI [ COMMAND ]\n.B \\-\\-help\n.YS\n"
-                                     ".SY quarvel\\-cli\n.B \\-\\-version\n.YS\n");
+    return synopsis
+           + QStringLiteral(".SY quarvel\\-cli\n.RI [ COMMAND ]\n.B \\-\\-help\n.YS\n"
+                            ".SY quarvel\\-cli\n.B \\-\\-version\n.YS\n");
 }
 
 QString CliManPage::SynopsisOf(const CliCommandSpec& command)
@@ -95,8 +94,8 @@ QString CliManPage::Commands()
 {
     QString commands = QStringLiteral(".SH COMMANDS\n");
     for (const CliCommandSpec& command : CliCommandTable::Commands()) {
-        commands += QStringLiteral(".TP\n.B %1\n%2\n")
-                        .arg(Roff(command.words), Roff(CliCommandTable::DescriptionOf(command)));
+        commands +=
+            QStringLiteral(".TP\n.B %1\n%2\n").arg(Roff(command.words), Roff(CliCommandTable::DescriptionOf(command)));
     }
     return commands;
 }

@@ -36,7 +36,7 @@ struct CliOptions {
     QString listPath;
     QString sourceFolder; // ends with its delimiter, as the window's folder picker leaves it
     QString outputFolder; // likewise
-    int sourceType = 0;   // as the window's source choice: 0 for 7-Zip, 1 for zips
+    int sourceType = 0; // as the window's source choice: 0 for 7-Zip, 1 for zips
     QString categoriesPath;
 
     RowFormat format = RowFormat::Tsv;

@@ -121,11 +121,11 @@ int CliRunner::Audit(const CliOptions& options, CliSession& session)
     const InterruptCancel interrupt(cancel);
     AuditCache cache(AuditCache::DefaultPath(), log);
     const AuditLevel level = options.fullAudit ? AuditLevel::Full : AuditLevel::Quick;
-    const ContentAudit audit({engine.RomList(), engine.Knowledge(), engine.Settings().SourceFolder,
-                              engine.SourceExtension()},
-                             ReaderOf(engine.Settings().SrcType, level), level, &cache);
-    const std::optional<std::vector<MachineAudit>> audits =
-        audit.Run(session.Filtered(true), {log, progress, pump}, cancel);
+    const ContentAudit audit(
+        {engine.RomList(), engine.Knowledge(), engine.Settings().SourceFolder, engine.SourceExtension()},
+        ReaderOf(engine.Settings().SrcType, level), level, &cache);
+    const std::optional<std::vector<MachineAudit>> audits = audit.Run(session.Filtered(true), {log, progress, pump},
+                                                                      cancel);
     if (!audits)
         throw CliError(QStringLiteral("the audit was stopped"), CliError::InterruptedStatus);
     std::size_t counts[std::size(AuditStatusWords)] = {};

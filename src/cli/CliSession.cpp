@@ -1,10 +1,10 @@
 #include "cli/CliSession.h"
 
+#include "base/QuarvelError.h"
 #include "catalogue/MachineFolderFile.h"
 #include "cli/CliError.h"
 #include "cli/InterruptCancel.h"
 #include "fileops/CancelFlag.h"
-#include "base/QuarvelError.h"
 #include "files/Paths.h"
 #include "romfolder/FolderListing.h"
 #include "text/TextFunctions.h"
@@ -108,7 +108,8 @@ void CliSession::LoadFolderFiles()
         if (rowsInFolders_.empty())
             rowsInFolders_ = std::move(rows);
         else
-            std::transform(rows.begin(), rows.end(), rowsInFolders_.begin(), rowsInFolders_.begin(), std::logical_and<>());
+            std::transform(rows.begin(), rows.end(), rowsInFolders_.begin(), rowsInFolders_.begin(),
+                           std::logical_and<>());
     }
 }
 

@@ -3,8 +3,8 @@
 #include "catalogue/Rom.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPrompts.h"
-#include "reporting/LogSink.h"
 #include "cli/TerminalProgress.h"
+#include "reporting/LogSink.h"
 #include "romlist/RomFilter.h"
 #include "session/Session.h"
 

@@ -20,7 +20,7 @@ void RequestCancel(int)
 InterruptCancel::InterruptCancel(CancelFlag& flag)
 {
     interruptedFlag = &flag;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = RequestCancel;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // a copy reading when the signal comes goes on to its end

@@ -38,8 +38,7 @@ QStringList KindWords(const MachineTraits& traits)
 
 } // namespace
 
-RomRowWriter::RomRowWriter(RowFormat format, std::FILE* stream, const RomTable& roms,
-                           const MachineKnowledge& knowledge)
+RomRowWriter::RomRowWriter(RowFormat format, std::FILE* stream, const RomTable& roms, const MachineKnowledge& knowledge)
     : format_(format)
     , out_(stream)
     , roms_(roms)
@@ -100,8 +99,9 @@ void RomRowWriter::WriteTraits(std::size_t row)
     out += ",\"Runnable\":" + Flag(traits.runnable) + ",\"Working\":" + Flag(IsWorkingGame(traits));
     out += ",\"Driver\":";
     RowText::AppendJsonString(out, QString::fromLatin1(DriverStatusWords[std::size_t(traits.driverStatus)]));
-    for (const auto& [key, number] : {std::pair{",\"CloneOf\":", traits.cloneOf}, std::pair{",\"RomOf\":", traits.romOf},
-                                      std::pair{",\"SampleOf\":", traits.sampleOf}}) {
+    for (const auto& [key, number] :
+         {std::pair{",\"CloneOf\":", traits.cloneOf}, std::pair{",\"RomOf\":", traits.romOf},
+          std::pair{",\"SampleOf\":", traits.sampleOf}}) {
         out += key;
         RowText::AppendJsonString(out, name(number));
     }

@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
         std::fputs("Usage: quarvel-cli-docgen MAN-PAGE COMPLETION-SCRIPT\n", stderr);
         return 2;
     }
-    const bool written =
-        Write(argv[1], quarvel::CliManPage::Text()) && Write(argv[2], quarvel::CliCompletionScript::Text());
+    const bool written = Write(argv[1], quarvel::CliManPage::Text())
+                         && Write(argv[2], quarvel::CliCompletionScript::Text());
     return written ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "fileops/ArchiveLocations.h"
 
-#include "reporting/LogSink.h"
 #include "files/Paths.h"
+#include "reporting/LogSink.h"
 #include "text/TextFunctions.h"
 
 #include <array>

@@ -17,8 +17,8 @@ struct FolderUses {
 
 // Where the archives of a file operation come from and go to.
 struct ArchiveLocations {
-    QString sourceFolder;      // as the user set it; an archive in it adds no delimiter to it
-    QString extension;         // of the source type, without its dot
+    QString sourceFolder; // as the user set it; an archive in it adds no delimiter to it
+    QString extension; // of the source type, without its dot
     QString destinationFolder; // unused by deletions
 
     // RomFile + "." + extension: the archive's name where no archive of the machine was found.

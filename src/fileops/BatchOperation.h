@@ -93,9 +93,9 @@ inline constexpr std::array<BatchOperationInfo, 4> BatchOperationTable{{
 }};
 
 struct BatchOutcome {
-    int done = 0;           // archives deleted, moved or copied
+    int done = 0; // archives deleted, moved or copied
     std::int64_t bytes = 0; // their size
-    int failed = 0;         // archives whose action failed, each with its error line
+    int failed = 0; // archives whose action failed, each with its error line
     bool cancelled = false; // the cancel flag stopped the walk before its end
     // A failure every following archive would share ended the walk: a volume without a trash, a
     // journal that could not be written.

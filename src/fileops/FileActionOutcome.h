@@ -7,13 +7,13 @@ namespace quarvel {
 // What became of one file action. Anything but Done left every file as it was.
 enum class FileActionResult {
     Done,
-    NoFolder,          // a path without a folder part: nothing is ever done in the current folder
+    NoFolder, // a path without a folder part: nothing is ever done in the current folder
     SourceMissing,
-    SourceIsFolder,    // folders are never deleted, moved or copied
-    NotARegularFile,   // nor are FIFOs, sockets and devices
+    SourceIsFolder, // folders are never deleted, moved or copied
+    NotARegularFile, // nor are FIFOs, sockets and devices
     DestinationExists,
-    SameFile,          // source and destination name one file, perhaps through a link or another spelling
-    Failed,            // the system refused, or a write failed (a full disk, a read-only folder)
+    SameFile, // source and destination name one file, perhaps through a link or another spelling
+    Failed, // the system refused, or a write failed (a full disk, a read-only folder)
 };
 
 // A file action's result with the system's reason for it, so that a log line can say why an archive

@@ -120,7 +120,7 @@ int RenameWithoutReplacing(int fromFolder, const char* from, int toFolder, const
 // What an entry at the destination is to the source, if there is one there.
 std::optional<FileActionOutcome> ExistingEntry(const struct stat& source, const QByteArray& destination)
 {
-    struct stat target {};
+    struct stat target { };
     if (stat(destination.constData(), &target) == 0 && IsSameFile(source, target))
         return FileActionOutcome{FileActionResult::SameFile};
     // A link whose target is missing still holds the name.
@@ -237,7 +237,6 @@ int CloseError(FileHandle& handle)
     return handle.Close() ? 0 : errno;
 }
 
-
 enum class Flush { No, ToDisk };
 
 bool StartsCharacter(char byte)
@@ -307,16 +306,10 @@ public:
     }
 
     // The errno of making the named copy's entry reach the disk, or 0.
-    int SyncFolder() const
-    {
-        return fsync(folder_.Get()) == 0 ? 0 : errno;
-    }
+    int SyncFolder() const { return fsync(folder_.Get()) == 0 ? 0 : errno; }
 
     // Takes the named copy back, where its source could not go.
-    void RemoveNamed() const
-    {
-        unlinkat(folder_.Get(), finalName_.constData(), 0);
-    }
+    void RemoveNamed() const { unlinkat(folder_.Get(), finalName_.constData(), 0); }
 
 private:
     // The errno of creating the copy under a name no file has, or 0.
@@ -381,7 +374,7 @@ bool IsTemporaryCopyName(std::string_view name)
 void RemoveIfStale(int folder, const char* name)
 {
     FileHandle copy(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (copy.IsOpen() && fstat(copy.Get(), &info) == 0 && S_ISREG(info.st_mode)
         && flock(copy.Get(), LOCK_EX | LOCK_NB) == 0)
         unlinkat(folder, name, 0);
@@ -412,7 +405,7 @@ FileActionOutcome MoveByCopying(const QByteArray& from, const QByteArray& to, co
                                 const FileActions::BlockCheck& afterBlock)
 {
     FileHandle input;
-    struct stat source {};
+    struct stat source { };
     if (const FileActionOutcome opened = OpenRegularFile(from, input, source); !opened.IsDone())
         return opened;
     if (const auto entry = ExistingEntry(source, to))
@@ -427,7 +420,7 @@ FileActionOutcome MoveByCopying(const QByteArray& from, const QByteArray& to, co
         return {};
     if (error == 0)
         error = errno;
-    struct stat stillThere {};
+    struct stat stillThere { };
     if (lstat(from.constData(), &stillThere) == 0)
         copy.RemoveNamed();
     return Failure(error);
@@ -445,7 +438,7 @@ FileActionOutcome FileActions::Delete(const FolderFile& file) const
     if (!HasFolder(file))
         return {FileActionResult::NoFolder};
     const QByteArray native = NativePath(PathOf(file));
-    struct stat info {};
+    struct stat info { };
     if (stat(native.constData(), &info) != 0)
         return OutcomeOfMissingSource(errno);
     if (const FileActionOutcome kind = OutcomeOfSourceKind(info); !kind.IsDone())
@@ -459,7 +452,7 @@ FileActionOutcome FileActions::Move(const FolderFile& source, const FolderFile& 
         return {FileActionResult::NoFolder};
     const QByteArray from = NativePath(PathOf(source));
     const QByteArray to = NativePath(PathOf(destination));
-    struct stat entry {};
+    struct stat entry { };
     if (lstat(from.constData(), &entry) != 0)
         return OutcomeOfMissingSource(errno);
     const bool link = S_ISLNK(entry.st_mode);
@@ -489,7 +482,7 @@ FileActionOutcome FileActions::Copy(const FolderFile& source, const FolderFile& 
         return {FileActionResult::NoFolder};
     const QByteArray to = NativePath(PathOf(destination));
     FileHandle input;
-    struct stat info {};
+    struct stat info { };
     if (const FileActionOutcome opened = OpenRegularFile(NativePath(PathOf(source)), input, info); !opened.IsDone())
         return opened;
     if (const auto problem = CopyDestinationProblem(info, to, existing))

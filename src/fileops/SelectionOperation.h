@@ -40,7 +40,7 @@ int RunSelectionOperation(SelectionAction action, const ArchiveItems& archives, 
 
 struct SelectionSize {
     std::int64_t totalBytes = 0; // the sum of the selected machines' Size, where their archive is present
-    std::size_t rows = 0;        // the selected machines that count
+    std::size_t rows = 0; // the selected machines that count
 };
 
 // Each selected machine of RomList counts once, and only while its archive is present.

@@ -1,11 +1,11 @@
 #include "markup/TLibXML2.h"
 
-#include "settings/SettingsStore.h"
-#include "text/ListText.h"
-#include "text/IntegerText.h"
+#include "base/QuarvelError.h"
 #include "files/Paths.h"
 #include "reporting/Prompts.h"
-#include "base/QuarvelError.h"
+#include "settings/SettingsStore.h"
+#include "text/IntegerText.h"
+#include "text/ListText.h"
 #include "text/StringList.h"
 #include "text/TextFunctions.h"
 #include "text/TextLines.h"
@@ -189,8 +189,7 @@ void TLibXML2::AssignLines(const TextLines& lines)
     SetData(lines.Text());
 }
 
-void TLibXML2::LoadFromRegistry(const QString& UserNode, const QString& XMLName, SettingsStore& store,
-                                Prompts& prompts)
+void TLibXML2::LoadFromRegistry(const QString& UserNode, const QString& XMLName, SettingsStore& store, Prompts& prompts)
 {
     try {
         const std::optional<QString> stored = store.ReadText(UserNode, XMLName);

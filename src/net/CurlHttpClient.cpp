@@ -1,7 +1,7 @@
 #include "net/CurlHttpClient.h"
 
-#include "net/CurlTransfer.h"
 #include "base/QuarvelError.h"
+#include "net/CurlTransfer.h"
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 #include "net/CurlTransfer.h"
 
-#include "net/HttpAborted.h"
 #include "base/QuarvelError.h"
+#include "net/HttpAborted.h"
 #include "text/TextFunctions.h"
 
 #include <charconv>

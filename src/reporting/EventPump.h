@@ -16,7 +16,7 @@ public:
 // The pump of a caller without a window: tests, benchmarks and the command line.
 class NoEventPump final : public EventPump {
 public:
-    void ProcessEvents() override {}
+    void ProcessEvents() override { }
 };
 
 } // namespace quarvel

@@ -15,7 +15,7 @@ public:
 // would only mix into the rows a script reads, and the session's own checks.
 class SilentLog final : public LogSink {
 public:
-    void AppendLine(const QString&) override {}
+    void AppendLine(const QString&) override { }
 };
 
 } // namespace quarvel

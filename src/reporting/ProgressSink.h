@@ -17,8 +17,8 @@ public:
 // The progress of work nobody watches.
 class NoProgress final : public ProgressSink {
 public:
-    void SetMaximum(int) override {}
-    void SetPosition(int) override {}
+    void SetMaximum(int) override { }
+    void SetPosition(int) override { }
 };
 
 // A count or a position as a progress value: progress bars count in int, and a longer list

@@ -22,8 +22,8 @@ public:
     explicit ArchiveNameIndex(const std::vector<QString>& names);
 
     struct Found {
-        std::size_t entry;    // the position in names
-        bool spelledExactly;  // names[entry] is name itself
+        std::size_t entry; // the position in names
+        bool spelledExactly; // names[entry] is name itself
     };
 
     // The archive called name: the entry spelled exactly so, else the first listed whose name

@@ -1,9 +1,9 @@
 #include "romfolder/FolderFiles.h"
 
+#include "files/Paths.h"
 #include "reporting/EventPump.h"
 #include "romfolder/FolderListing.h"
 #include "romfolder/NameMask.h"
-#include "files/Paths.h"
 
 #include <optional>
 

@@ -91,8 +91,7 @@ std::vector<FolderEntry*> FolderListing::NeedingStats(const std::vector<FolderEn
 {
     std::vector<FolderEntry*> pending;
     for (FolderEntry* entry : entries)
-        if (entry->kind == EntryKind::Unresolved
-            || (sizes && entry->kind == EntryKind::Regular && !entry->sizeKnown))
+        if (entry->kind == EntryKind::Unresolved || (sizes && entry->kind == EntryKind::Regular && !entry->sizeKnown))
             pending.push_back(entry);
     return pending;
 }
@@ -112,7 +111,7 @@ void FolderListing::AddName(std::string_view name, EntryKind kind)
 
 void FolderListing::Stat(FolderEntry& entry) const
 {
-    struct stat info {};
+    struct stat info { };
     if (fstatat(dirfd(dir_), names_.data() + entry.offset, &info, 0) != 0) {
         entry.kind = EntryKind::Missing; // a dangling link, or gone since the read
         return;

@@ -22,7 +22,7 @@ enum class EntryKind : std::uint8_t { Unresolved, Regular, Folder, Other, Missin
 
 struct FolderEntry {
     std::uint64_t sortKey = 0; // the first eight bytes of the name, most significant first
-    std::uint32_t offset = 0;  // of the name in the listing's name pool
+    std::uint32_t offset = 0; // of the name in the listing's name pool
     std::uint32_t length = 0;
     EntryKind kind = EntryKind::Unresolved;
     bool sizeKnown = false;

@@ -1,13 +1,13 @@
 #include "romfolder/SourceFolder.h"
 
-#include "romfolder/ArchiveNameIndex.h"
+#include "base/Stopwatch.h"
+#include "files/Paths.h"
 #include "reporting/EventPump.h"
+#include "reporting/LogSink.h"
+#include "reporting/ProgressSink.h"
+#include "romfolder/ArchiveNameIndex.h"
 #include "romfolder/FolderFiles.h"
 #include "romfolder/SourceArchives.h"
-#include "reporting/LogSink.h"
-#include "files/Paths.h"
-#include "reporting/ProgressSink.h"
-#include "base/Stopwatch.h"
 #include "text/StringList.h"
 #include "text/TextFunctions.h"
 

@@ -15,9 +15,9 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     // Without a text or a hidden category the index has nothing to answer: a list that is only
     // shown whole (the command line's size and list, the first view of the window) never pays
     // for building it.
-    const bool everyCategory =
-        inputs.showUncategorised
-        && std::all_of(inputs.shownCategories.begin(), inputs.shownCategories.end(), [](bool shown) { return shown; });
+    const bool everyCategory = inputs.showUncategorised
+                               && std::all_of(inputs.shownCategories.begin(), inputs.shownCategories.end(),
+                                              [](bool shown) { return shown; });
     if (!needle.empty() || !everyCategory)
         index_.Sync(romList, categoryNames.Lines());
 
@@ -28,9 +28,9 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     rows.clear();
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
-        if ((!rom.InDisk && inputs.onlyPresent) || (rom.IsClone && !inputs.showClones) ||
-            (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.kind) ||
-            (!inputs.onlyRows.empty() && (row >= inputs.onlyRows.size() || !inputs.onlyRows[row])))
+        if ((!rom.InDisk && inputs.onlyPresent) || (rom.IsClone && !inputs.showClones)
+            || (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.kind)
+            || (!inputs.onlyRows.empty() && (row >= inputs.onlyRows.size() || !inputs.onlyRows[row])))
             continue;
         if (!needle.empty()) {
             if (!nextMatchKnown || nextMatch < row) {

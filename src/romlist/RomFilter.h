@@ -4,7 +4,6 @@
 #include "romlist/RomFilterInputs.h"
 #include "romlist/RomSearchIndex.h"
 
-
 namespace quarvel {
 
 class MachineKnowledge;

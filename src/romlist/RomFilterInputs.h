@@ -10,13 +10,13 @@ namespace quarvel {
 
 // What the Roms List filters by.
 struct RomFilterInputs {
-    QString text;           // empty: no text filter
+    QString text; // empty: no text filter
     bool showClones = false;
     // Per category name of the session, in its order: whether its machines are shown. A category
     // past the end of this list is shown.
     std::vector<bool> shownCategories;
     bool showUncategorised = true; // machines whose category is empty or names no listed category
-    bool onlyPresent = true;       // only machines whose archive is in the source folder
+    bool onlyPresent = true; // only machines whose archive is in the source folder
     KindFilter kind;
     // Per row of the table: whether the machine may be shown at all; empty lets every row through.
     std::vector<bool> onlyRows;

@@ -40,9 +40,9 @@ std::array<QString, RomSearchIndex::FieldCount> RomSearchIndex::SearchedFields(c
 // more than the whole filter.
 bool RomSearchIndex::IndexedFrom(const Entry& entry, const Rom& rom)
 {
-    return SameText(entry.fields[0], rom.RomFile) && SameText(entry.fields[1], rom.GameName) &&
-           SameText(entry.fields[2], rom.Category) && SameText(entry.fields[3], rom.Year) &&
-           SameText(entry.fields[4], rom.Manufacturer);
+    return SameText(entry.fields[0], rom.RomFile) && SameText(entry.fields[1], rom.GameName)
+           && SameText(entry.fields[2], rom.Category) && SameText(entry.fields[3], rom.Year)
+           && SameText(entry.fields[4], rom.Manufacturer);
 }
 
 void RomSearchIndex::Sync(const RomTable& roms, const QStringList& categoryNames)

@@ -9,7 +9,7 @@ namespace quarvel {
 struct ImportOutcome {
     bool loaded = false;
     bool stopped = false; // refused because stopping was asked for
-    QString refusal;      // why it was refused, for a log line or an error message
+    QString refusal; // why it was refused, for a log line or an error message
 
     static ImportOutcome Loaded() { return {true, false, QString()}; }
     static ImportOutcome Refused(QString reason, bool stopped = false) { return {false, stopped, std::move(reason)}; }

@@ -148,9 +148,9 @@ ImportOutcome Session::LoadRomList(const QString& location, const std::function<
     StringList clones;
     StringList originals;
     MachineKnowledge knowledge;
-    const std::int64_t parseMs =
-        MachineListImport::Parse(text, categories_, MachineTables{roms, clones, originals, knowledge},
-                                 {reporting_.log, reporting_.progress, reporting_.pump});
+    const std::int64_t parseMs = MachineListImport::Parse(text, categories_,
+                                                          MachineTables{roms, clones, originals, knowledge},
+                                                          {reporting_.log, reporting_.progress, reporting_.pump});
     if (roms.empty())
         return Refuse(generate ? NoMachineFromProgramRefusal(location) : NoMachineRefusal(location));
 
@@ -183,9 +183,8 @@ QString Session::KeepGeneratedList(const QString& executable, const QString& new
                             std::filesystem::path(generatedList.toStdU16String()), error);
     if (!error)
         return generatedList;
-    reporting_.log.AppendLine(
-        QStringLiteral("Error, can't keep the generated XML file %1: %2")
-            .arg(LogSafeText(generatedList, WholeText), QString::fromLocal8Bit(error.message())));
+    reporting_.log.AppendLine(QStringLiteral("Error, can't keep the generated XML file %1: %2")
+                                  .arg(LogSafeText(generatedList, WholeText), QString::fromLocal8Bit(error.message())));
     return executable;
 }
 
@@ -478,7 +477,8 @@ bool Session::RestoreSettings(SettingsStore& store)
     const QString sourceFolder = document.GetItem(QStringLiteral("SourceFolder"));
     restored.SourceFolder = sourceFolder.isEmpty() ? sourceFolder : AddSlash(sourceFolder);
     restored.OutFolder = document.GetItem(QStringLiteral("OutFolder"));
-    restored.SrcType = SourceTypeOfNumber(document.GetItemInt(QStringLiteral("SrcType"))).value_or(SourceType::SevenZip);
+    restored.SrcType =
+        SourceTypeOfNumber(document.GetItemInt(QStringLiteral("SrcType"))).value_or(SourceType::SevenZip);
     restored.DeletePermanently = FlagOf(document.GetItem(QStringLiteral("DeletePermanently")), false);
     restored.AskBeforeBatch = FlagOf(document.GetItem(QStringLiteral("AskBeforeBatch")), true);
     settings_ = restored;

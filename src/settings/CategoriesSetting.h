@@ -10,9 +10,9 @@ class SettingsStore;
 // "Settings", so the six-line settings document keeps its exact form.
 struct CategoriesChoice {
     enum class Source {
-        None,    // nothing chosen yet: the start-up chain looks in the usual places
+        None, // nothing chosen yet: the start-up chain looks in the usual places
         BuiltIn, // the list inside the program, chosen on purpose
-        File,    // the list in Path
+        File, // the list in Path
     };
 
     Source chosenSource = Source::None;

@@ -1,7 +1,7 @@
 #include "text/ListText.h"
 
-#include "files/Paths.h"
 #include "base/QuarvelError.h"
+#include "files/Paths.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -6,7 +6,6 @@
 
 namespace quarvel {
 
-
 // A list of texts compared without regard to letter case by the user locale's collation,
 // for look-ups and for sorting. Unsorted lists keep insertion order and duplicates; a
 // sorted list keeps its order on every add and may ignore names equal to one present.

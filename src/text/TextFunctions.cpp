@@ -10,8 +10,8 @@ namespace quarvel {
 QString LowerAscii(const QString& text)
 {
     // Most texts folded are already lower case: sharing them spares a copy per text.
-    const auto firstUpper =
-        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; });
+    const auto firstUpper = std::find_if(text.cbegin(), text.cend(),
+                                         [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; });
     if (firstUpper == text.cend())
         return text;
     QString folded = text;

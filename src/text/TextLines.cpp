@@ -45,7 +45,6 @@ qsizetype MarkLength(Mark mark)
     return 0;
 }
 
-
 // Decodes bytes already in memory: UTF-8 when they are valid UTF-8, else Latin-1.
 QByteArray DecodeUtf8OrLatin1(QByteArrayView bytes)
 {
@@ -92,8 +91,7 @@ QString TooLargeText(const QString& path)
 // turn out not to be UTF-8. The size the file reports only sizes the first reservation: a
 // file that grows while it is read, or one such as /proc/self/status that reports none,
 // is read to its end.
-bool StreamFile(QFile& file, const QString& path, qint64 offset, LineTextDecoder::Encoding encoding,
-                QByteArray& text)
+bool StreamFile(QFile& file, const QString& path, qint64 offset, LineTextDecoder::Encoding encoding, QByteArray& text)
 {
     if (!file.seek(offset))
         throw QuarvelError(TextLines::OpenErrorText(path, file.errorString()));
@@ -172,7 +170,8 @@ void TextLines::LoadFromFile(const QString& path)
         StreamFile(file, path, 0, LineTextDecoder::Encoding::Latin1, text);
     }
     if (text.size() >= MaxDocumentBytes)
-        throw QuarvelError(TextLines::OpenErrorText(path, QStringLiteral("The text is 4 GiB or larger, too large to read.")));
+        throw QuarvelError(
+            TextLines::OpenErrorText(path, QStringLiteral("The text is 4 GiB or larger, too large to read.")));
     text_ = std::move(text);
 }
 

@@ -1,8 +1,8 @@
 #include "version/VersionCheck.h"
 
+#include "base/QuarvelError.h"
 #include "net/HttpAborted.h"
 #include "text/IntegerText.h"
-#include "base/QuarvelError.h"
 #include "text/TextFunctions.h"
 
 namespace quarvel {

@@ -14,11 +14,11 @@ inline constexpr char VersionServerHost[] = "quarvel.app";
 inline constexpr char VersionDocumentPath[] = "/apps/Quarvel/ver";
 
 enum class VersionCheckOutcome {
-    LatestVersion,   // "You have the latest version"
+    LatestVersion, // "You have the latest version"
     NewVersionFound, // "New version found!"
-    EmptyDocument,   // no line: the server sent no number
-    Failed,          // "Error: " and the failure's text
-    Aborted,         // no line: the client's Abort() ended the check
+    EmptyDocument, // no line: the server sent no number
+    Failed, // "Error: " and the failure's text
+    Aborted, // no line: the client's Abort() ended the check
 };
 
 // The version document: plain HTTP on port 80 of the maker's web server.

@@ -45,8 +45,7 @@ Channels TurnColor(Channels top, Channels bottom)
 {
     if (top.red < bottom.red)
         return bottom;
-    return {TurnChannel(top.red, bottom.red), TurnChannel(top.green, bottom.green),
-            TurnChannel(top.blue, bottom.blue)};
+    return {TurnChannel(top.red, bottom.red), TurnChannel(top.green, bottom.green), TurnChannel(top.blue, bottom.blue)};
 }
 
 std::vector<Channels> VerticalTable(Channels top, Channels bottom, int height)

@@ -1,5 +1,5 @@
-#include "support/NamedCases.h"
 #include "app/MainWindowHarness.h"
+#include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedUserData.h"
 #include "support/TestFiles.h"
@@ -107,7 +107,7 @@ struct OperationCase {
     QStringList outputAfter;
 };
 
-class BatchOperationWindow : public BatchWindow, public ::testing::WithParamInterface<OperationCase> {};
+class BatchOperationWindow : public BatchWindow, public ::testing::WithParamInterface<OperationCase> { };
 
 TEST_P(BatchOperationWindow, ActsOnTheArchivesOfItsListAndLogsTheCount)
 {
@@ -122,13 +122,19 @@ TEST_P(BatchOperationWindow, ActsOnTheArchivesOfItsListAndLogsTheCount)
 INSTANTIATE_TEST_SUITE_P(
     Operations, BatchOperationWindow,
     ::testing::Values(
-        OperationCase{"DeleteClones", 0, {"Deleting clones..", "Done, 1 clones deleted (moved to the trash, 1 Bytes)"},
-                      {"a.7z", "c.7z"}, {}},
+        OperationCase{"DeleteClones",
+                      0,
+                      {"Deleting clones..", "Done, 1 clones deleted (moved to the trash, 1 Bytes)"},
+                      {"a.7z", "c.7z"},
+                      {}},
         OperationCase{"MoveClones", 1, {"Moving clones..", "Done, 1 clones moved."}, {"a.7z", "c.7z"}, {"b.7z"}},
-        OperationCase{"MoveOriginals", 2, {"Moving originals..", "Done, 2 originals moved."}, {"b.7z"},
-                      {"a.7z", "c.7z"}},
-        OperationCase{"CopyOriginals", 3, {"Copying originals..", "Done, 2 originals copied."},
-                      {"a.7z", "b.7z", "c.7z"}, {"a.7z", "c.7z"}}),
+        OperationCase{
+            "MoveOriginals", 2, {"Moving originals..", "Done, 2 originals moved."}, {"b.7z"}, {"a.7z", "c.7z"}},
+        OperationCase{"CopyOriginals",
+                      3,
+                      {"Copying originals..", "Done, 2 originals copied."},
+                      {"a.7z", "b.7z", "c.7z"},
+                      {"a.7z", "c.7z"}}),
     test::CaseName());
 
 TEST_F(BatchWindow, CancelClickLetThroughByThePumpStopsTheRunAtThatMark)
@@ -175,7 +181,7 @@ struct CloseCase {
     qsizetype archivesLeft;
 };
 
-class CloseDuringBatch : public BatchWindow, public ::testing::WithParamInterface<CloseCase> {};
+class CloseDuringBatch : public BatchWindow, public ::testing::WithParamInterface<CloseCase> { };
 
 TEST_P(CloseDuringBatch, AsksWhetherToStopAndClosesOnlyWhenStopped)
 {
@@ -193,15 +199,19 @@ TEST_P(CloseDuringBatch, AsksWhetherToStopAndClosesOnlyWhenStopped)
     EXPECT_TRUE(settings.Document().value_or(QString()).contains(source.path())) << "the settings were not written";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, CloseDuringBatch,
-    ::testing::Values(
-        CloseCase{"YesStopsAtTheNextArchive", true,
-                  {"Deleting clones..", "Operation cancelled.", "Done, 100 clones deleted (moved to the trash, 400 Bytes)"},
-                  200},
-        CloseCase{"NoKeepsTheWindowAndTheRun", false,
-                  {"Deleting clones..", "Done, 300 clones deleted (moved to the trash, " + FormatSize(1200) + ")"}, 0}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Answers, CloseDuringBatch,
+                         ::testing::Values(CloseCase{"YesStopsAtTheNextArchive",
+                                                     true,
+                                                     {"Deleting clones..", "Operation cancelled.",
+                                                      "Done, 100 clones deleted (moved to the trash, 400 Bytes)"},
+                                                     200},
+                                           CloseCase{
+                                               "NoKeepsTheWindowAndTheRun",
+                                               false,
+                                               {"Deleting clones..", "Done, 300 clones deleted (moved to the trash, "
+                                                                         + FormatSize(1200) + ")"},
+                                               0}),
+                         test::CaseName());
 
 TEST_F(BatchWindow, ClosingWhileNothingRunsAsksNothing)
 {

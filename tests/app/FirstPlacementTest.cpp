@@ -20,7 +20,7 @@ struct PlacementCase {
     QRect expected;
 };
 
-class FirstWindowPlacement : public ::testing::TestWithParam<PlacementCase> {};
+class FirstWindowPlacement : public ::testing::TestWithParam<PlacementCase> { };
 
 TEST_P(FirstWindowPlacement, KeepsTheFramedWindowInsideTheAvailableArea)
 {
@@ -31,13 +31,12 @@ TEST_P(FirstWindowPlacement, KeepsTheFramedWindowInsideTheAvailableArea)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FirstWindowPlacement,
-    ::testing::Values(PlacementCase{"RoomyScreenCentresTheDesignSize", QRect(0, 0, 1280, 900), QRect(197, 147, 885, 630)},
-                      // 1280x900 at a scale factor of 2, less a panel at the top.
-                      PlacementCase{"ScaledScreenShrinksTheWindow", QRect(0, 14, 640, 436), QRect(8, 46, 624, 396)},
-                      PlacementCase{"SecondScreenToTheRight", QRect(1280, 0, 1920, 1080),
-                                    QRect(1797, 237, 885, 630)},
-                      PlacementCase{"NarrowScreenShrinksTheWidthAlone", QRect(0, 0, 800, 900),
-                                    QRect(8, 147, 784, 630)}),
+    ::testing::Values(
+        PlacementCase{"RoomyScreenCentresTheDesignSize", QRect(0, 0, 1280, 900), QRect(197, 147, 885, 630)},
+        // 1280x900 at a scale factor of 2, less a panel at the top.
+        PlacementCase{"ScaledScreenShrinksTheWindow", QRect(0, 14, 640, 436), QRect(8, 46, 624, 396)},
+        PlacementCase{"SecondScreenToTheRight", QRect(1280, 0, 1920, 1080), QRect(1797, 237, 885, 630)},
+        PlacementCase{"NarrowScreenShrinksTheWidthAlone", QRect(0, 0, 800, 900), QRect(8, 147, 784, 630)}),
     test::CaseName());
 
 // The offscreen screen is smaller than the window's design.

@@ -1,13 +1,13 @@
-#include "support/NamedCases.h"
 #include "app/MainWindowHarness.h"
+#include "support/NamedCases.h"
 #include "support/TestFiles.h"
 #include "support/Wait.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
-#include <QRegularExpression>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,7 +79,8 @@ TEST_F(ImportWindow, Utf8ListWithoutMarkReadsNonAsciiTitles)
 {
     const QString list = folder.filePath(QStringLiteral("list.xml"));
     WriteFile(list, QStringLiteral("<machine name=\"p\">\n<description>Pok\u00E9mon \u6F22\u5B57 \u2605</description>\n"
-                                   "<manufacturer>Bandai &amp; Co</manufacturer>\n</machine>\n").toUtf8());
+                                   "<manufacturer>Bandai &amp; Co</manufacturer>\n</machine>\n")
+                        .toUtf8());
     Open(list);
     ASSERT_EQ(main.Window().RomList().size(), 1u);
     EXPECT_EQ(main.Window().RomList()[0].GameName, QStringLiteral("Pok\u00E9mon \u6F22\u5B57 \u2605"));
@@ -91,22 +92,22 @@ struct DeleteAnswer {
     bool yes;
 };
 
-class ExecutableRoad : public ImportWindow, public ::testing::WithParamInterface<DeleteAnswer> {};
+class ExecutableRoad : public ImportWindow, public ::testing::WithParamInterface<DeleteAnswer> { };
 
 TEST_P(ExecutableRoad, GeneratesReadsAndKeepsOrDeletesTheList)
 {
     const QString fixture = folder.filePath(QStringLiteral("fixture.data"));
     WriteFile(fixture, TwoMachines);
     const QString exe = WriteExecutable(folder.filePath(QStringLiteral("mame")),
-                                     "[ \"$1\" = -listxml ] || exit 3\ncat '" + fixture.toUtf8() + "'\n");
+                                        "[ \"$1\" = -listxml ] || exit 3\ncat '" + fixture.toUtf8() + "'\n");
     main.prompts.yesNoAnswers.push_back(GetParam().yes);
     Open(exe);
 
     const QString generated = folder.filePath(QStringLiteral("tempmamelist.xml"));
     EXPECT_EQ(main.prompts.questions, QStringList({DeleteQuestion(folder.path())}));
-    EXPECT_EQ(ImportLog(main), QStringList({"Generating XML, please wait..", "Loading XML..", "Match parsing start..",
-                                            "Match parsing done [N ms]",
-                                            "Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in N ms]"}));
+    EXPECT_EQ(ImportLog(main),
+              QStringList({"Generating XML, please wait..", "Loading XML..", "Match parsing start..",
+                           "Match parsing done [N ms]", "Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in N ms]"}));
     // A deleted list cannot be read at the next start; the emulator can run again.
     EXPECT_EQ(main.Window().OpenDialog1FileName(), GetParam().yes ? exe : generated);
     EXPECT_EQ(QFile::exists(generated), !GetParam().yes);
@@ -114,14 +115,14 @@ TEST_P(ExecutableRoad, GeneratesReadsAndKeepsOrDeletesTheList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ExecutableRoad,
-                         ::testing::Values(DeleteAnswer{"No", false}, DeleteAnswer{"Yes", true}),
-                         test::CaseName());
+                         ::testing::Values(DeleteAnswer{"No", false}, DeleteAnswer{"Yes", true}), test::CaseName());
 
 TEST_F(ImportWindow, ExeNameInCapitalsTakesTheExecutableRoad)
 {
     const QString fixture = folder.filePath(QStringLiteral("fixture.data"));
     WriteFile(fixture, TwoMachines);
-    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("MAME.EXE")), "cat '" + fixture.toUtf8() + "'\n");
+    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("MAME.EXE")),
+                                        "cat '" + fixture.toUtf8() + "'\n");
     Open(exe);
     const QStringList log = ImportLog(main);
     ASSERT_FALSE(log.isEmpty());
@@ -137,7 +138,7 @@ struct RefusalCase {
     const char* logLine; // %1 stands for the file's path
 };
 
-class RefusedImport : public ImportWindow, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedImport : public ImportWindow, public ::testing::WithParamInterface<RefusalCase> { };
 
 // What gives no machine never replaces the machines loaded: the list, the Found count, the
 // remembered location and the controls stay; one log line says what was wrong.
@@ -163,20 +164,20 @@ TEST_P(RefusedImport, KeepsWhatIsLoadedAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedImport,
-    ::testing::Values(
-        RefusalCase{"NotAList", "notes.txt", "not a list", false,
-                    "Error: no machine in the list %1: it is not a machine list"},
-        RefusalCase{"EmptyFile", "empty.xml", "", false, "Error: no machine in the list %1: it is not a machine list"},
-        RefusalCase{"ProgramThatFails", "false", "echo 'cannot do that' >&2\nexit 1\n", true,
-                    "Error: no machine list from \"%1\": it ended with status 1: cannot do that"},
-        RefusalCase{"ProgramWithoutAList", "mame", "exit 0\n", true,
-                    "Error: no machine in the list from \"%1\": it is not a machine list"}),
+    ::testing::Values(RefusalCase{"NotAList", "notes.txt", "not a list", false,
+                                  "Error: no machine in the list %1: it is not a machine list"},
+                      RefusalCase{"EmptyFile", "empty.xml", "", false,
+                                  "Error: no machine in the list %1: it is not a machine list"},
+                      RefusalCase{"ProgramThatFails", "false", "echo 'cannot do that' >&2\nexit 1\n", true,
+                                  "Error: no machine list from \"%1\": it ended with status 1: cannot do that"},
+                      RefusalCase{"ProgramWithoutAList", "mame", "exit 0\n", true,
+                                  "Error: no machine in the list from \"%1\": it is not a machine list"}),
     test::CaseName());
 
 TEST_F(ImportWindow, MissingGeneratedListEndsTheImportWithAMessage)
 {
     const QString exe = WriteExecutable(folder.filePath(QStringLiteral("mame")),
-                                     "rm -f \"$(dirname \"$0\")\"/tempmamelist.xml*\n");
+                                        "rm -f \"$(dirname \"$0\")\"/tempmamelist.xml*\n");
     Open(exe);
     EXPECT_EQ(main.prompts.messages, QStringList({"Error, can't find generated XML file"}));
     EXPECT_EQ(ImportLog(main), QStringList({"Generating XML, please wait.."}));
@@ -192,7 +193,8 @@ TEST_F(ImportWindow, ClosingTheWindowEndsTheEmulator)
     const auto started = std::chrono::steady_clock::now();
     Open(exe);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_EQ(ImportLog(main).last(), QStringLiteral("Error: no machine list from \"%1\": its run was stopped").arg(exe));
+    EXPECT_EQ(ImportLog(main).last(),
+              QStringLiteral("Error: no machine list from \"%1\": its run was stopped").arg(exe));
     EXPECT_TRUE(main.Window().RomList().empty());
 }
 
@@ -224,8 +226,8 @@ TEST_F(ImportWindow, ControlsThatChangeTheTablesAreDisabledWhileTheImportWaits)
 {
     const QString fixture = folder.filePath(QStringLiteral("fixture.data"));
     WriteFile(fixture, TwoMachines);
-    const QString exe =
-        WriteExecutable(folder.filePath(QStringLiteral("mame")), "sleep 0.5\ncat '" + fixture.toUtf8() + "'\n");
+    const QString exe = WriteExecutable(folder.filePath(QStringLiteral("mame")),
+                                        "sleep 0.5\ncat '" + fixture.toUtf8() + "'\n");
     QStringList enabledWhileWaiting;
     QTimer::singleShot(150, [&] {
         for (const char* name : {"rkGlassButton2", "ComboBox3", "PngSpeedButton1", "ButtonRomsList", "CheckBox1",

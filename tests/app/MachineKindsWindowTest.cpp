@@ -57,7 +57,7 @@ struct KindCase {
     QStringList rows;
 };
 
-class MachineKindChoice : public MachineKindsWindow, public ::testing::WithParamInterface<KindCase> {};
+class MachineKindChoice : public MachineKindsWindow, public ::testing::WithParamInterface<KindCase> { };
 
 TEST_P(MachineKindChoice, ShowsOnlyThatKind)
 {
@@ -98,7 +98,7 @@ struct TakeAwayCase {
     bool kept;
 };
 
-class TakingANeededArchive : public MachineKindsWindow, public ::testing::WithParamInterface<TakeAwayCase> {};
+class TakingANeededArchive : public MachineKindsWindow, public ::testing::WithParamInterface<TakeAwayCase> { };
 
 TEST_P(TakingANeededArchive, AsksFirstAndKeepsItOnNo)
 {
@@ -109,8 +109,7 @@ TEST_P(TakingANeededArchive, AsksFirstAndKeepsItOnNo)
     main.prompts.yesNoAnswers.push_back(GetParam().answer);
     main.Window().findChild<QAction*>(QString::fromLatin1(GetParam().menuItem))->trigger();
 
-    EXPECT_EQ(main.prompts.questions,
-              QStringList({"1 present machine needs the archives you chose: mslugb  Go on?"}));
+    EXPECT_EQ(main.prompts.questions, QStringList({"1 present machine needs the archives you chose: mslugb  Go on?"}));
     EXPECT_EQ(QFile::exists(folder.filePath(QStringLiteral("roms/neogeo.7z"))), GetParam().kept);
 }
 

@@ -3,8 +3,8 @@
 #include "support/Wait.h"
 
 #include <QAbstractButton>
-#include <QPlainTextEdit>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "support/NamedCases.h"
 #include "app/MainWindowHarness.h"
 #include "app/Theme.h"
+#include "support/NamedCases.h"
 #include "support/TestFiles.h"
 #include "widgets/TrkGlassButton.h"
 
@@ -53,25 +53,32 @@ TEST(MainWindow, FirstRunState)
     for (const char* name : {"rkGlassButton2", "ButtonClones", "ButtonRomsList", "ComboBox3", "PngSpeedButton1",
                              "Edit1", "Memo1", "Button1", "Label4"})
         EXPECT_TRUE(main.Control<QWidget>(name)->isEnabled()) << name;
-    for (const char* name : {"PngSpeedButton2", "Edit2", "Label1", "ComboBox1", "ButtonGoFile", "Label2",
-                             "ComboBox2", "Button3"})
+    for (const char* name :
+         {"PngSpeedButton2", "Edit2", "Label1", "ComboBox1", "ButtonGoFile", "Label2", "ComboBox2", "Button3"})
         EXPECT_FALSE(main.Control<QWidget>(name)->isEnabled()) << name;
 }
 
 TEST(MainWindow, ControlsCarryTheirCaptions)
 {
     MainWindowHarness main;
-    const std::pair<const char*, const char*> captions[] = {
-        {"rkGlassButton2", "Open Mame exe/xml"}, {"ButtonClones", "Clones"},
-        {"ButtonRomsList", "Roms List (XML/in disk)"}, {"PngSpeedButton1", "Source roms folder"},
-        {"PngSpeedButton2", "Output folder"}, {"ButtonGoFile", "Go"}, {"Button3", "Go"},
-        {"Button1", "Check Version"}, {"CheckBox1", "Clones"}, {"CheckBoxAskFirst", "Ask before Go"},
-        {"CheckBoxPermanent", "Delete permanently"}};
+    const std::pair<const char*, const char*> captions[] = {{"rkGlassButton2", "Open Mame exe/xml"},
+                                                            {"ButtonClones", "Clones"},
+                                                            {"ButtonRomsList", "Roms List (XML/in disk)"},
+                                                            {"PngSpeedButton1", "Source roms folder"},
+                                                            {"PngSpeedButton2", "Output folder"},
+                                                            {"ButtonGoFile", "Go"},
+                                                            {"Button3", "Go"},
+                                                            {"Button1", "Check Version"},
+                                                            {"CheckBox1", "Clones"},
+                                                            {"CheckBoxAskFirst", "Ask before Go"},
+                                                            {"CheckBoxPermanent", "Delete permanently"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(main.Control<QAbstractButton>(name)->text(), QString::fromLatin1(caption)) << name;
-    const std::pair<const char*, const char*> labels[] = {
-        {"Label1", "File operations"}, {"Label2", "XML operations (tbd)"}, {"Label6", "Categories"},
-        {"Label3", "Found:"}, {"Label4", TMain::WebAddress}};
+    const std::pair<const char*, const char*> labels[] = {{"Label1", "File operations"},
+                                                          {"Label2", "XML operations (tbd)"},
+                                                          {"Label6", "Categories"},
+                                                          {"Label3", "Found:"},
+                                                          {"Label4", TMain::WebAddress}};
     for (const auto& [name, caption] : labels)
         EXPECT_EQ(main.Control<QLabel>(name)->text(), QString::fromLatin1(caption)) << name;
 
@@ -133,7 +140,7 @@ struct BadResource {
     const char* error;
 };
 
-class MainWindowBadCategoryResource : public ::testing::TestWithParam<BadResource> {};
+class MainWindowBadCategoryResource : public ::testing::TestWithParam<BadResource> { };
 
 TEST_P(MainWindowBadCategoryResource, ShowsTheLibraryErrorAndSkipsTheRestOfTheChain)
 {
@@ -261,7 +268,7 @@ TEST(Theme, EveryCaptionFitsItsControlUnderTheTheme)
         // The theme's push buttons spend a one-pixel border and two pixels of padding a side;
         // glass captions get the width less one, as their text rectangle has.
         const std::pair<const char*, int> captioned[] = {
-            {"PngSpeedButton1", 6}, {"PngSpeedButton2", 6}, {"Button1", 6}, {"ButtonGoFile", 6},
+            {"PngSpeedButton1", 6}, {"PngSpeedButton2", 6}, {"Button1", 6},       {"ButtonGoFile", 6},
             {"rkGlassButton2", 1},  {"ButtonClones", 1},    {"ButtonRomsList", 1}};
         for (const auto& [name, spent] : captioned) {
             auto* control = main.Control<QAbstractButton>(name);

@@ -1,5 +1,5 @@
-#include "app/MainWindowHarness.h"
 #include "app/ProgressBarSink.h"
+#include "app/MainWindowHarness.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
@@ -26,7 +26,7 @@ struct RangeCase {
     int shownMaximum;
 };
 
-class ProgressBarRange : public ::testing::TestWithParam<RangeCase> {};
+class ProgressBarRange : public ::testing::TestWithParam<RangeCase> { };
 
 TEST_P(ProgressBarRange, NoMaximumMakesTheBarBusyAndANothingRangeShowsEmpty)
 {

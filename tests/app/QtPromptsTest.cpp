@@ -76,12 +76,11 @@ TEST_P(QtPromptsBox, ShowsItsIconAndRoomForItsWholeTitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, QtPromptsBox,
-    ::testing::Values(BoxCase{"SizeMessageHasNoIcon", [](QtPrompts& p) { p.ShowMessage(QStringLiteral("1.50 KB")); },
-                              QMessageBox::NoIcon},
-                      BoxCase{"Error", [](QtPrompts& p) { p.ShowError(QStringLiteral("Oops")); },
-                              QMessageBox::Critical},
-                      BoxCase{"Question", [](QtPrompts& p) { p.AskYesNo(QStringLiteral("Stop?")); },
-                              QMessageBox::Question}),
+    ::testing::Values(
+        BoxCase{"SizeMessageHasNoIcon", [](QtPrompts& p) { p.ShowMessage(QStringLiteral("1.50 KB")); },
+                QMessageBox::NoIcon},
+        BoxCase{"Error", [](QtPrompts& p) { p.ShowError(QStringLiteral("Oops")); }, QMessageBox::Critical},
+        BoxCase{"Question", [](QtPrompts& p) { p.AskYesNo(QStringLiteral("Stop?")); }, QMessageBox::Question}),
     test::CaseName());
 
 } // namespace

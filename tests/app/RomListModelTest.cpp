@@ -15,8 +15,15 @@ TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
     model.RowsChanged();
     ASSERT_EQ(model.rowCount(), 3);
     const QModelIndex pastTheEnd = model.index(0, 0);
-    machines[0] = Rom{QStringLiteral("pacman"), QStringLiteral("Pac-Man (Midway)"), QStringLiteral("Maze / Collect"),
-                      QStringLiteral("1980"), QStringLiteral("Namco (Midway license)"), true, true, 1234, QString()};
+    machines[0] = Rom{QStringLiteral("pacman"),
+                      QStringLiteral("Pac-Man (Midway)"),
+                      QStringLiteral("Maze / Collect"),
+                      QStringLiteral("1980"),
+                      QStringLiteral("Namco (Midway license)"),
+                      true,
+                      true,
+                      1234,
+                      QString()};
     // A shorter import resizes the machines before the view hears of it: rows past them show empty texts.
     machines.resize(1);
     EXPECT_EQ(model.data(pastTheEnd).toString(), QString());

@@ -97,7 +97,7 @@ struct FilterCase {
     QStringList rows;
 };
 
-class RomsListFilter : public RomsListWindow, public ::testing::WithParamInterface<FilterCase> {};
+class RomsListFilter : public RomsListWindow, public ::testing::WithParamInterface<FilterCase> { };
 
 TEST_P(RomsListFilter, FiltersOnEveryChangeOfTheControls)
 {
@@ -108,13 +108,14 @@ TEST_P(RomsListFilter, FiltersOnEveryChangeOfTheControls)
     EXPECT_EQ(Found(), QStringLiteral("Found: %1").arg(GetParam().rows.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RomsListFilter,
-                         ::testing::Values(FilterCase{"ClonesShownWhenChecked", "", true, {"pacman", "puckman", "galaga"}},
-                                           FilterCase{"AsciiCaseIgnored", "PAC", false, {"pacman"}},
-                                           FilterCase{"YearText", "198", true, {"pacman", "puckman", "galaga"}},
-                                           FilterCase{"MissingIsNotAnEmptyCategory", "missing", false, {}},
-                                           FilterCase{"AbsentArchiveNeverListed", "absent", true, {}}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomsListFilter,
+    ::testing::Values(FilterCase{"ClonesShownWhenChecked", "", true, {"pacman", "puckman", "galaga"}},
+                      FilterCase{"AsciiCaseIgnored", "PAC", false, {"pacman"}},
+                      FilterCase{"YearText", "198", true, {"pacman", "puckman", "galaga"}},
+                      FilterCase{"MissingIsNotAnEmptyCategory", "missing", false, {}},
+                      FilterCase{"AbsentArchiveNeverListed", "absent", true, {}}),
+    test::CaseName());
 
 TEST_F(RomsListWindow, CrossButtonClearsTheTextAndRefilters)
 {

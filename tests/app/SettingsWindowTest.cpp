@@ -1,5 +1,5 @@
-#include "support/NamedCases.h"
 #include "app/MainWindowHarness.h"
+#include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -75,7 +75,7 @@ struct SourceTypeCase {
     int index;
 };
 
-class SettingsSourceType : public ::testing::TestWithParam<SourceTypeCase> {};
+class SettingsSourceType : public ::testing::TestWithParam<SourceTypeCase> { };
 
 TEST_P(SettingsSourceType, OnlyZeroAndOneAreSourceTypes)
 {
@@ -104,8 +104,8 @@ TEST(SettingsWindow, OuterTagMustMatchExactlyWhileItemTagsIgnoreCase)
         EXPECT_EQ(main.Control<QComboBox>("ComboBox3")->currentIndex(), 0);
     }
     TemporarySettings lowerItem;
-    lowerItem.Store(SettingsDocument(QStringLiteral("/g/mame.exe"), {}, {}, QStringLiteral("0"), QStringLiteral("Settings"),
-                                     QStringLiteral("xmlloc")));
+    lowerItem.Store(SettingsDocument(QStringLiteral("/g/mame.exe"), {}, {}, QStringLiteral("0"),
+                                     QStringLiteral("Settings"), QStringLiteral("xmlloc")));
     MainWindowHarness main({}, &lowerItem);
     main.WaitForStartUp();
     EXPECT_EQ(main.Window().OpenDialog1FileName(), QStringLiteral("/g/mame.exe"));
@@ -116,7 +116,7 @@ struct RememberedListCase {
     const char* file;
 };
 
-class RememberedList : public ::testing::TestWithParam<RememberedListCase> {};
+class RememberedList : public ::testing::TestWithParam<RememberedListCase> { };
 
 // A list of any name is a list; only the emulator is never run at start-up.
 TEST_P(RememberedList, IsImportedBeforeTheScanAndAProgramIsNeverRun)

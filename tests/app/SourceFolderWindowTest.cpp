@@ -95,8 +95,9 @@ const QString MissingFolderError = QStringLiteral("Error: can't find source fold
 TEST(SourceFolderWindow, MissingRememberedFolderIsReportedAtStartUp)
 {
     TemporarySettings settings;
-    settings.Store(QStringLiteral("<Settings>\r\n    <XMLLoc></XMLLoc>\r\n    <SourceFolder>/no/such/roms/</SourceFolder>\r\n"
-                                  "    <OutFolder></OutFolder>\r\n    <SrcType>0</SrcType>\r\n</Settings>\r\n"));
+    settings.Store(
+        QStringLiteral("<Settings>\r\n    <XMLLoc></XMLLoc>\r\n    <SourceFolder>/no/such/roms/</SourceFolder>\r\n"
+                       "    <OutFolder></OutFolder>\r\n    <SrcType>0</SrcType>\r\n</Settings>\r\n"));
     MainWindowHarness main({}, &settings);
     main.WaitForStartUp();
     const QStringList log = main.LogLines();

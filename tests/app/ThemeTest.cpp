@@ -1,5 +1,5 @@
-#include "app/MainWindowHarness.h"
 #include "app/Theme.h"
+#include "app/MainWindowHarness.h"
 #include "support/NamedCases.h"
 #include "support/Wait.h"
 
@@ -63,7 +63,7 @@ struct ScrollBarCase {
     Qt::Orientation orientation;
 };
 
-class OnyxBlueScrollBar : public OnyxBlueTheme, public ::testing::WithParamInterface<ScrollBarCase> {};
+class OnyxBlueScrollBar : public OnyxBlueTheme, public ::testing::WithParamInterface<ScrollBarCase> { };
 
 // Whether the area holds a pixel of the theme's arrow colour.
 bool HoldsAnArrow(const QImage& image, const QRect& area)

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 // Deleting every entry leaves what 7z writes for an archive of nothing.
-class EmptiedArchiveCases : public ::testing::TestWithParam<ListingCase> {};
+class EmptiedArchiveCases : public ::testing::TestWithParam<ListingCase> { };
 
 TEST_P(EmptiedArchiveCases, ListsNoEntries)
 {

@@ -56,15 +56,15 @@ constexpr qsizetype LargeFileBytes = 200 * 1024;
 
 const QByteArray& LargeZip()
 {
-    static const QByteArray zip =
-        RealArchive(QStringLiteral("t.zip"), {QStringLiteral("-tzip"), QStringLiteral("-mx0")}, LargeFileBytes);
+    static const QByteArray zip = RealArchive(QStringLiteral("t.zip"),
+                                              {QStringLiteral("-tzip"), QStringLiteral("-mx0")}, LargeFileBytes);
     return zip;
 }
 
 const QByteArray& LargeSevenZip()
 {
-    static const QByteArray sevenZip =
-        RealArchive(QStringLiteral("t.7z"), {QStringLiteral("-t7z"), QStringLiteral("-mx0")}, LargeFileBytes);
+    static const QByteArray sevenZip = RealArchive(QStringLiteral("t.7z"),
+                                                   {QStringLiteral("-t7z"), QStringLiteral("-mx0")}, LargeFileBytes);
     return sevenZip;
 }
 
@@ -148,7 +148,7 @@ struct HostileCase {
     QString reason;
 };
 
-class HostileArchiveCases : public ::testing::TestWithParam<HostileCase> {};
+class HostileArchiveCases : public ::testing::TestWithParam<HostileCase> { };
 
 TEST_P(HostileArchiveCases, IsRefusedWithItsReason)
 {

@@ -76,8 +76,8 @@ void SevenZipCommand::Delete(const QString& archive, const QString& name, const 
 
 std::vector<ArchiveEntry> SevenZipCommand::List(const QString& archive, const QStringList& switches)
 {
-    const QByteArray output =
-        Run(QStringList{QStringLiteral("l"), QStringLiteral("-slt")} + switches + QStringList{archive});
+    const QByteArray output = Run(QStringList{QStringLiteral("l"), QStringLiteral("-slt")} + switches
+                                  + QStringList{archive});
     // The entries follow the line of dashes; before it the archive itself is described.
     const qsizetype start = output.indexOf("\n----------\n");
     std::vector<ArchiveEntry> entries;

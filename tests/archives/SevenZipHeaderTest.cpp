@@ -83,8 +83,8 @@ QByteArray EmptyFilesHeader(const QStringList& names)
 TEST(SevenZipHeader, LongestNameIsReadAndOneMoreIsRefused)
 {
     const QString longest(0xFFFF, u'n');
-    const ArchiveDirectory directory =
-        SevenZipDirectoryReader::ReadBytes(test::SevenZipArchive({}, EmptyFilesHeader({longest})));
+    const ArchiveDirectory directory = SevenZipDirectoryReader::ReadBytes(
+        test::SevenZipArchive({}, EmptyFilesHeader({longest})));
     ASSERT_EQ(directory.Entries().size(), 1u) << directory.RefusalReason().toStdString();
     EXPECT_EQ(directory.Entries()[0].name, longest);
 
@@ -102,9 +102,9 @@ TEST(SevenZipHeader, LargeDecodedHeaderThenSmallOne)
     const QByteArray header = EmptyFilesHeader(names);
     ASSERT_GT(header.size(), 2 << 20);
     const QByteArray packed = test::RawLzma2(header);
-    const QByteArray encoded =
-        test::SevenZipEncodedHeader(QByteArrayView("\x21"), QByteArrayView(&test::Lzma2DictionaryProperty, 1), 0,
-                                    quint64(packed.size()), quint64(header.size()), test::CrcOf(header));
+    const QByteArray encoded = test::SevenZipEncodedHeader(
+        QByteArrayView("\x21"), QByteArrayView(&test::Lzma2DictionaryProperty, 1), 0, quint64(packed.size()),
+        quint64(header.size()), test::CrcOf(header));
 
     const ArchiveDirectory large = SevenZipDirectoryReader::ReadBytes(test::SevenZipArchive(packed, encoded));
     ASSERT_EQ(large.Entries().size(), 40u) << large.RefusalReason().toStdString();

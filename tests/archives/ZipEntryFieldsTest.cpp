@@ -202,7 +202,7 @@ struct Zip64DamageCase {
     QString reason;
 };
 
-class Zip64DamageCases : public ::testing::TestWithParam<Zip64DamageCase> {};
+class Zip64DamageCases : public ::testing::TestWithParam<Zip64DamageCase> { };
 
 TEST_P(Zip64DamageCases, IsRefused)
 {

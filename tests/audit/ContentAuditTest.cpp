@@ -27,7 +27,7 @@ struct AuditCase {
     SourceType type = SourceType::Zip;
 };
 
-class ContentAuditCases : public ::testing::TestWithParam<AuditCase> {};
+class ContentAuditCases : public ::testing::TestWithParam<AuditCase> { };
 
 TEST_P(ContentAuditCases, GiveEachPresentMachineItsStatus)
 {
@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                   SourceType::SevenZip},
         AuditCase{"MergedCloneWithABadRom",
                   {{"parent", {"p1.bin", "p2.bin", "clone/c1.bin=!other bytes"}}},
-                  {{"parent", AuditStatus::Bad, {"clone: bad c1.bin: size 11 crc 23590b74, expected size 250 crc "
-                                                 "0761d43a"}}}},
-        AuditCase{"MissingRom",
-                  {{"parent", {"p1.bin"}}},
-                  {{"parent", AuditStatus::Incomplete, {"missing p2.bin"}}}},
+                  {{"parent",
+                    AuditStatus::Bad,
+                    {"clone: bad c1.bin: size 11 crc 23590b74, expected size 250 crc "
+                     "0761d43a"}}}},
+        AuditCase{"MissingRom", {{"parent", {"p1.bin"}}}, {{"parent", AuditStatus::Incomplete, {"missing p2.bin"}}}},
         AuditCase{"RomFoundByCrcUnderAnotherName",
                   {{"parent", {"renamed.bin=p1.bin", "p2.bin"}}},
                   {{"parent", AuditStatus::Complete, {}}}},
@@ -92,10 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         AuditCase{"UnknownEntry",
                   {{"parent", {"p1.bin", "p2.bin", "readme.txt=!hello"}}},
                   {{"parent", AuditStatus::Complete, {}, {"readme.txt"}}}},
-        AuditCase{"TruncatedArchive",
-                  {{"parent", ParentRoms}},
-                  {{"parent", AuditStatus::Unreadable, {}}},
-                  Damage::Truncated},
+        AuditCase{
+            "TruncatedArchive", {{"parent", ParentRoms}}, {{"parent", AuditStatus::Unreadable, {}}}, Damage::Truncated},
         AuditCase{"EmptyFile", {{"parent", ParentRoms}}, {{"parent", AuditStatus::Unreadable, {}}}, Damage::Empty},
         AuditCase{"ArchiveOfTheOtherType",
                   {{"parent", ParentRoms}},

@@ -1,6 +1,6 @@
 #include "catalogue/CategoryListChooser.h"
-#include "catalogue/CategoryTable.h"
 #include "CategoryFixtures.h"
+#include "catalogue/CategoryTable.h"
 #include "settings/CategoriesSetting.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
@@ -19,10 +19,7 @@ namespace {
 // A home folder, a MAME folder and the built-in list, all in one temporary folder.
 class CategoryListChooserTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::WriteFile(builtInPath, test::Compress("[Built In]\r\nbuiltin\r\n"));
-    }
+    void SetUp() override { test::WriteFile(builtInPath, test::Compress("[Built In]\r\nbuiltin\r\n")); }
 
     QString Home(const QString& relative) const { return root.filePath(QStringLiteral("home/") + relative); }
     QString MameFolder(const QString& name) const { return root.filePath(QStringLiteral("games/") + name); }
@@ -85,10 +82,11 @@ TEST_F(CategoryListChooserTest, NothingChosenUsesTheFirstListThatLoads)
     EXPECT_EQ(table.FindCategory(QStringLiteral("arkanoid")), QStringLiteral("Ball & Paddle / Breakout"));
     ASSERT_EQ(log.lines.size(), 2);
     EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("Category list not loaded: \"%1\"").arg(junk)));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Category list \"%1\" loaded: 2 categories, 2 machines \\[\\d+ ms\\]$")
-                                       .arg(QRegularExpression::escape(good)))
-                    .match(log.lines[1])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Category list \"%1\" loaded: 2 categories, 2 machines \\[\\d+ ms\\]$")
+                               .arg(QRegularExpression::escape(good)))
+            .match(log.lines[1])
+            .hasMatch())
         << log.lines[1].toStdString();
 }
 

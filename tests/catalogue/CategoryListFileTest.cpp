@@ -1,10 +1,10 @@
-#include "support/NamedCases.h"
 #include "catalogue/CategoryListFile.h"
-#include "catalogue/CategoryTable.h"
 #include "CategoryFixtures.h"
+#include "base/QuarvelError.h"
+#include "catalogue/CategoryTable.h"
+#include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
-#include "base/QuarvelError.h"
 #include "text/StringList.h"
 
 #include <QFile>
@@ -67,8 +67,8 @@ TEST_F(CategoryListFileTest, CatverInUtf16WithItsMarkLoads)
 
 TEST_F(CategoryListFileTest, SectionedListBuildsAsTheBuiltInOne)
 {
-    const CategoryListSummary summary =
-        CategoryListFile::Load(Write("category.ini", test::SectionsFixture), table, names);
+    const CategoryListSummary summary = CategoryListFile::Load(Write("category.ini", test::SectionsFixture), table,
+                                                               names);
     EXPECT_EQ(summary.format, CategoryListFormat::Sections);
     EXPECT_EQ(names.Lines(), QStringList({"Ball & Paddle / Breakout", "Maze / Collect"}));
     EXPECT_EQ(table.FindCategory(QStringLiteral("pacman")), QStringLiteral("Maze / Collect"));
@@ -90,7 +90,7 @@ struct FormatCase {
     std::optional<CategoryListFormat> expected;
 };
 
-class DetectFormatCases : public ::testing::TestWithParam<FormatCase> {};
+class DetectFormatCases : public ::testing::TestWithParam<FormatCase> { };
 
 TEST_P(DetectFormatCases, DecidesByTheFirstLineOnlyOneFormatAllows)
 {
@@ -118,7 +118,7 @@ struct RefusalCase {
     QString reason; // the end of the log line, after the quoted path
 };
 
-class RefusedFiles : public CategoryListFileTest, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedFiles : public CategoryListFileTest, public ::testing::WithParamInterface<RefusalCase> { };
 
 TEST_P(RefusedFiles, GiveOneLogLineAndKeepTheCurrentList)
 {
@@ -136,15 +136,14 @@ TEST_P(RefusedFiles, GiveOneLogLineAndKeepTheCurrentList)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFiles,
-    ::testing::Values(
-        RefusalCase{"Empty", "", QStringLiteral(" is empty.")},
-        RefusalCase{"OnlyBlankLines", "\r\n \r\n\t\n", QStringLiteral(" is empty.")},
-        RefusalCase{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-                    QStringLiteral(" is a binary file, not a category list.")},
-        RefusalCase{"NulPastTheFirstBytes", QByteArray(70000, 'a') + QByteArray(1, '\0'),
-                    QStringLiteral(" is a binary file, not a category list.")},
-        RefusalCase{"NeitherFormat", "[Options]\nrompath=roms\n",
-                    QStringLiteral(" is neither a catver.ini nor a sectioned category list.")}),
+    ::testing::Values(RefusalCase{"Empty", "", QStringLiteral(" is empty.")},
+                      RefusalCase{"OnlyBlankLines", "\r\n \r\n\t\n", QStringLiteral(" is empty.")},
+                      RefusalCase{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                                  QStringLiteral(" is a binary file, not a category list.")},
+                      RefusalCase{"NulPastTheFirstBytes", QByteArray(70000, 'a') + QByteArray(1, '\0'),
+                                  QStringLiteral(" is a binary file, not a category list.")},
+                      RefusalCase{"NeitherFormat", "[Options]\nrompath=roms\n",
+                                  QStringLiteral(" is neither a catver.ini nor a sectioned category list.")}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 // A line break in the path would split the refusal's line in two.
@@ -167,8 +166,8 @@ TEST_F(CategoryListFileTest, UnreadableFileIsRefused)
         CategoryListFile::Load(path, table, names);
         FAIL() << "loaded";
     } catch (const QuarvelError& error) {
-        EXPECT_TRUE(error.Message().startsWith(
-            QStringLiteral("Category list not loaded: Cannot open file \"%1\". ").arg(path)))
+        EXPECT_TRUE(
+            error.Message().startsWith(QStringLiteral("Category list not loaded: Cannot open file \"%1\". ").arg(path)))
             << error.Message().toStdString();
     }
 }
@@ -182,8 +181,9 @@ TEST_F(CategoryListFileTest, PipeIsRefusedWithoutWaitingForAWriter)
         CategoryListFile::Load(path, table, names);
         FAIL() << "loaded";
     } catch (const QuarvelError& error) {
-        EXPECT_EQ(error.Message(),
-                  QStringLiteral("Category list not loaded: Cannot open file \"%1\". It is not a regular file.").arg(path));
+        EXPECT_EQ(
+            error.Message(),
+            QStringLiteral("Category list not loaded: Cannot open file \"%1\". It is not a regular file.").arg(path));
     }
 }
 
@@ -199,9 +199,10 @@ TEST_F(CategoryListFileTest, HugeFileIsRefusedUnread)
         CategoryListFile::Load(path, table, names);
         FAIL() << "loaded";
     } catch (const QuarvelError& error) {
-        EXPECT_EQ(error.Message(),
-                  QStringLiteral("Category list not loaded: \"%1\" is larger than 64 MB, too large for a category list.")
-                      .arg(path));
+        EXPECT_EQ(
+            error.Message(),
+            QStringLiteral("Category list not loaded: \"%1\" is larger than 64 MB, too large for a category list.")
+                .arg(path));
     }
 }
 

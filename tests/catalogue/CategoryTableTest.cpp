@@ -1,8 +1,8 @@
-#include "support/NamedCases.h"
 #include "catalogue/CategoryTable.h"
 #include "CategoryFixtures.h"
-#include "support/TestFiles.h"
 #include "base/QuarvelError.h"
+#include "support/NamedCases.h"
+#include "support/TestFiles.h"
 #include "text/StringList.h"
 #include "text/TextLines.h"
 
@@ -54,7 +54,7 @@ struct Lookup {
     const char* category;
 };
 
-class FindCategoryCases : public ::testing::TestWithParam<Lookup> {};
+class FindCategoryCases : public ::testing::TestWithParam<Lookup> { };
 
 TEST_P(FindCategoryCases, MatchesTheFrontToBackScan)
 {

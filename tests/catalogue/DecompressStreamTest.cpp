@@ -1,7 +1,7 @@
-#include "support/NamedCases.h"
-#include "support/TestFiles.h"
 #include "catalogue/DecompressStream.h"
 #include "base/QuarvelError.h"
+#include "support/NamedCases.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct BadStream {
     const char* message;
 };
 
-class DecompressStreamErrors : public ::testing::TestWithParam<BadStream> {};
+class DecompressStreamErrors : public ::testing::TestWithParam<BadStream> { };
 
 TEST_P(DecompressStreamErrors, RaiseTheLibraryErrorAndKeepTheBytes)
 {

@@ -1,6 +1,6 @@
+#include "catalogue/MachineKnowledge.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKind.h"
-#include "catalogue/MachineKnowledge.h"
 #include "catalogue/MachineListImport.h"
 #include "catalogue/MachineNeeds.h"
 #include "support/NamedCases.h"
@@ -132,7 +132,7 @@ struct TraitsCase {
     ScreenOrientation orientation;
 };
 
-class MachineTraitsCases : public ::testing::TestWithParam<TraitsCase> {};
+class MachineTraitsCases : public ::testing::TestWithParam<TraitsCase> { };
 
 TEST_P(MachineTraitsCases, ReadFromTheListAndSortedIntoKinds)
 {
@@ -156,17 +156,38 @@ INSTANTIATE_TEST_SUITE_P(
     Fixture, MachineTraitsCases,
     ::testing::Values(
         TraitsCase{"Bios", "neogeo", {"bios"}, false, DriverStatus::Good, true, 0, ScreenOrientation::Unknown},
-        TraitsCase{"GoodGameOnABios", "mslug", {"game"}, true, DriverStatus::Good, true, 2, ScreenOrientation::Horizontal},
-        TraitsCase{"ImperfectCloneWithOnlyMergedRoms", "mslugb", {"game"}, true, DriverStatus::Imperfect, false, 0,
+        TraitsCase{
+            "GoodGameOnABios", "mslug", {"game"}, true, DriverStatus::Good, true, 2, ScreenOrientation::Horizontal},
+        TraitsCase{"ImperfectCloneWithOnlyMergedRoms",
+                   "mslugb",
+                   {"game"},
+                   true,
+                   DriverStatus::Imperfect,
+                   false,
+                   0,
                    ScreenOrientation::Unknown},
-        TraitsCase{"PreliminaryVerticalGame", "galaga", {"game"}, false, DriverStatus::Preliminary, true, 2, ScreenOrientation::Vertical},
-        TraitsCase{"DeviceWithRoms", "namco51", {"device"}, false, DriverStatus::Unknown, true, 0,
+        TraitsCase{"PreliminaryVerticalGame",
+                   "galaga",
+                   {"game"},
+                   false,
+                   DriverStatus::Preliminary,
+                   true,
+                   2,
+                   ScreenOrientation::Vertical},
+        TraitsCase{
+            "DeviceWithRoms", "namco51", {"device"}, false, DriverStatus::Unknown, true, 0, ScreenOrientation::Unknown},
+        TraitsCase{
+            "DeviceWithoutRoms", "z80", {"device"}, false, DriverStatus::Unknown, false, 0, ScreenOrientation::Unknown},
+        TraitsCase{"Mechanical",
+                   "pinball",
+                   {"mechanical"},
+                   false,
+                   DriverStatus::Preliminary,
+                   false,
+                   0,
                    ScreenOrientation::Unknown},
-        TraitsCase{"DeviceWithoutRoms", "z80", {"device"}, false, DriverStatus::Unknown, false, 0,
-                   ScreenOrientation::Unknown},
-        TraitsCase{"Mechanical", "pinball", {"mechanical"}, false, DriverStatus::Preliminary, false, 0, ScreenOrientation::Unknown},
-        TraitsCase{"NotRunnableIsNoGame", "fruit", {}, false, DriverStatus::Unknown, false, 0,
-                   ScreenOrientation::Unknown}),
+        TraitsCase{
+            "NotRunnableIsNoGame", "fruit", {}, false, DriverStatus::Unknown, false, 0, ScreenOrientation::Unknown}),
     test::CaseName());
 
 TEST(MachineKnowledge, NamesAreDecodedLinkedToRowsAndHeldOnce)
@@ -193,7 +214,7 @@ struct NeedsCase {
     std::vector<std::string> missing;
 };
 
-class MachineNeedsCases : public ::testing::TestWithParam<NeedsCase> {};
+class MachineNeedsCases : public ::testing::TestWithParam<NeedsCase> { };
 
 TEST_P(MachineNeedsCases, NameTheArchivesThatAreNotThere)
 {
@@ -205,14 +226,13 @@ TEST_P(MachineNeedsCases, NameTheArchivesThatAreNotThere)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixture, MachineNeedsCases,
-    ::testing::Values(
-        NeedsCase{"GameWithoutItsBios", {"mslug"}, "mslug", {"neogeo"}},
-        NeedsCase{"GameWithItsBios", {"mslug", "neogeo"}, "mslug", {}},
-        NeedsCase{"SplitCloneNeedsParentThenBiosThroughIt", {"mslugb"}, "mslugb", {"mslug", "neogeo"}},
-        NeedsCase{"CloneWithOwnSetNeedsNoParent", {"mslugo"}, "mslugo", {}},
-        NeedsCase{"DeviceWithRomsIsNeeded", {"galaga"}, "galaga", {"namco51"}},
-        NeedsCase{"DeviceWithoutRomsIsNot", {"galaga", "namco51"}, "galaga", {}},
-        NeedsCase{"BiosNeedsNothing", {"neogeo"}, "neogeo", {}}),
+    ::testing::Values(NeedsCase{"GameWithoutItsBios", {"mslug"}, "mslug", {"neogeo"}},
+                      NeedsCase{"GameWithItsBios", {"mslug", "neogeo"}, "mslug", {}},
+                      NeedsCase{"SplitCloneNeedsParentThenBiosThroughIt", {"mslugb"}, "mslugb", {"mslug", "neogeo"}},
+                      NeedsCase{"CloneWithOwnSetNeedsNoParent", {"mslugo"}, "mslugo", {}},
+                      NeedsCase{"DeviceWithRomsIsNeeded", {"galaga"}, "galaga", {"namco51"}},
+                      NeedsCase{"DeviceWithoutRomsIsNot", {"galaga", "namco51"}, "galaga", {}},
+                      NeedsCase{"BiosNeedsNothing", {"neogeo"}, "neogeo", {}}),
     test::CaseName());
 
 TEST(MachineNeeds, PresentMachinesLackingAndThoseThatNeedAChoice)

@@ -1,14 +1,14 @@
+#include "catalogue/MachineListImport.h"
+#include "base/QuarvelError.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
-#include "catalogue/MachineListImport.h"
-#include "support/NamedCases.h"
 #include "markup/TLibXML2.h"
-#include "support/RecordingSinks.h"
-#include "support/TestFiles.h"
 #include "reporting/EventPump.h"
 #include "reporting/ProgressSink.h"
+#include "support/NamedCases.h"
+#include "support/RecordingSinks.h"
+#include "support/TestFiles.h"
 #include "text/ListText.h"
-#include "base/QuarvelError.h"
 #include "text/StringList.h"
 #include "text/TextLines.h"
 
@@ -110,7 +110,8 @@ TEST(MachineListImport, TwoMachineList)
     EXPECT_TRUE(b.IsClone);
     EXPECT_EQ(fixture.originals.Lines(), QStringList({"a"}));
     EXPECT_EQ(fixture.clones.Lines(), QStringList({"b"}));
-    EXPECT_EQ(MachineListImport::SummaryLine(1, 1, 7), QStringLiteral("Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in 7 ms]"));
+    EXPECT_EQ(MachineListImport::SummaryLine(1, 1, 7),
+              QStringLiteral("Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in 7 ms]"));
 }
 
 struct GameListCase {
@@ -120,7 +121,7 @@ struct GameListCase {
     std::vector<const char*> clones;
 };
 
-class MachinesCalledGames : public ::testing::TestWithParam<GameListCase> {};
+class MachinesCalledGames : public ::testing::TestWithParam<GameListCase> { };
 
 // MAME before 0.162 and the datafiles set managers write call a machine a game; a list of
 // machines that also mentions games reads only its machines.
@@ -141,20 +142,22 @@ TEST_P(MachinesCalledGames, ReadAsMachines)
 INSTANTIATE_TEST_SUITE_P(
     Lists, MachinesCalledGames,
     ::testing::Values(
-        GameListCase{"OldMameList",
-                     "<mame build=\"0.161\">\n<game name=\"pacman\" sourcefile=\"pacman.c\">\n"
-                     "<description>Pac-Man</description>\n<year>1980</year>\n</game>\n"
-                     "<game name=\"puckman\" cloneof=\"pacman\">\n<description>Puck Man</description>\n</game>\n</mame>\n",
-                     {"pacman"},
-                     {"puckman"}},
-        GameListCase{"LogiqxDatafile",
-                     "<?xml version=\"1.0\"?>\n<datafile>\n<header>\n<name>MAME</name>\n</header>\n"
-                     "<game name=\"galaga\">\n<description>Galaga</description>\n"
-                     "<rom name=\"gg1_1b.3p\" size=\"4096\" crc=\"ab036c9f\"/>\n</game>\n"
-                     "<game name=\"gallag\" cloneof=\"galaga\" romof=\"galaga\">\n<description>Gallag</description>\n</game>\n"
-                     "</datafile>\n",
-                     {"galaga"},
-                     {"gallag"}},
+        GameListCase{
+            "OldMameList",
+            "<mame build=\"0.161\">\n<game name=\"pacman\" sourcefile=\"pacman.c\">\n"
+            "<description>Pac-Man</description>\n<year>1980</year>\n</game>\n"
+            "<game name=\"puckman\" cloneof=\"pacman\">\n<description>Puck Man</description>\n</game>\n</mame>\n",
+            {"pacman"},
+            {"puckman"}},
+        GameListCase{
+            "LogiqxDatafile",
+            "<?xml version=\"1.0\"?>\n<datafile>\n<header>\n<name>MAME</name>\n</header>\n"
+            "<game name=\"galaga\">\n<description>Galaga</description>\n"
+            "<rom name=\"gg1_1b.3p\" size=\"4096\" crc=\"ab036c9f\"/>\n</game>\n"
+            "<game name=\"gallag\" cloneof=\"galaga\" romof=\"galaga\">\n<description>Gallag</description>\n</game>\n"
+            "</datafile>\n",
+            {"galaga"},
+            {"gallag"}},
         GameListCase{"MachinesWinOverGames",
                      "<mame>\n<machine name=\"a\"><description>game b</description></machine>\n"
                      "<game name=\"b\"></game>\n</mame>\n",
@@ -166,10 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MachineListImport, EntityReferencesInTheFieldsAreDecoded)
 {
     ImportFixture fixture;
-    fixture.Parse(QStringLiteral("<machine name=\"ab\" cloneof=\"\">\n"
-                                 "<description>Alpha &amp; Beta &quot;&#233;&#x6F22;&quot; &lt;unknown&gt; &nbsp;</description>\n"
-                                 "<year>198&#63;</year>\n<manufacturer>A &amp; B &amp</manufacturer>\n</machine>\n"
-                                 "<machine name=\"x\">\n</machine>\n"));
+    fixture.Parse(
+        QStringLiteral("<machine name=\"ab\" cloneof=\"\">\n"
+                       "<description>Alpha &amp; Beta &quot;&#233;&#x6F22;&quot; &lt;unknown&gt; &nbsp;</description>\n"
+                       "<year>198&#63;</year>\n<manufacturer>A &amp; B &amp</manufacturer>\n</machine>\n"
+                       "<machine name=\"x\">\n</machine>\n"));
     ASSERT_EQ(fixture.romList.size(), 2u);
     EXPECT_EQ(fixture.romList[0].GameName, QStringLiteral("Alpha & Beta \"\u00E9\u6F22\" <unknown> &nbsp;"));
     EXPECT_EQ(fixture.romList[0].Year, QStringLiteral("198?"));

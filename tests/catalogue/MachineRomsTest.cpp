@@ -1,9 +1,9 @@
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
 #include "catalogue/MachineListImport.h"
-#include "support/RecordingSinks.h"
 #include "reporting/EventPump.h"
 #include "reporting/ProgressSink.h"
+#include "support/RecordingSinks.h"
 #include "text/ListText.h"
 #include "text/StringList.h"
 #include "text/TextLines.h"
@@ -120,7 +120,8 @@ TEST(MachineRoms, AnotherImportReplacesTheEntries)
     ListFixture list;
     list.Parse(RomsList);
     list.knowledge.Clear();
-    list.Parse(QStringLiteral("<mame><machine name=\"one\"><rom name=\"a\" size=\"3\" crc=\"00000003\"/></machine></mame>"));
+    list.Parse(
+        QStringLiteral("<mame><machine name=\"one\"><rom name=\"a\" size=\"3\" crc=\"00000003\"/></machine></mame>"));
     EXPECT_EQ(list.knowledge.Roms().Machines(), 1u);
     ASSERT_EQ(list.RomsOf(QStringLiteral("one")).size(), 1u);
     EXPECT_EQ(list.Text(list.RomsOf(QStringLiteral("one"))[0].name), QStringLiteral("a"));

@@ -1,9 +1,9 @@
+#include "catalogue/RunHidden.h"
+#include "base/QuarvelError.h"
+#include "reporting/EventPump.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
-#include "reporting/EventPump.h"
-#include "base/QuarvelError.h"
-#include "catalogue/RunHidden.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +29,8 @@ TEST(RunHidden, WritesTheProgramsOutputAndPumpsWhileWaiting)
 {
     QTemporaryDir folder;
     const QString program = WriteExecutable(folder.filePath(QStringLiteral("mame")),
-                                        "[ \"$1\" = -listxml ] && [ $# -eq 1 ] || exit 3\n"
-                                        "sleep 0.1\necho '<mame></mame>'\necho noise >&2\n");
+                                            "[ \"$1\" = -listxml ] && [ $# -eq 1 ] || exit 3\n"
+                                            "sleep 0.1\necho '<mame></mame>'\necho noise >&2\n");
     const QString output = folder.filePath(QStringLiteral("out.xml"));
     test::WriteFile(output, "old content that is replaced");
     CountingPump pump;
@@ -90,7 +90,7 @@ struct StartFailure {
     int code;
 };
 
-class RunHiddenStartFailure : public ::testing::TestWithParam<StartFailure> {};
+class RunHiddenStartFailure : public ::testing::TestWithParam<StartFailure> { };
 
 TEST_P(RunHiddenStartFailure, RaisesTheSystemErrorAndKeepsTheEarlierOutput)
 {
@@ -100,8 +100,7 @@ TEST_P(RunHiddenStartFailure, RaisesTheSystemErrorAndKeepsTheEarlierOutput)
     test::WriteFile(output, "<mame>the list the settings remember</mame>");
     CountingPump pump;
     try {
-        RunHidden(folder.filePath(QString::fromLatin1(GetParam().program)), {QStringLiteral("-listxml")}, output,
-                  pump);
+        RunHidden(folder.filePath(QString::fromLatin1(GetParam().program)), {QStringLiteral("-listxml")}, output, pump);
         FAIL() << "no error";
     } catch (const QuarvelError& error) {
         EXPECT_TRUE(error.Message().startsWith(QStringLiteral("System Error.  Code: %1.\r\n").arg(GetParam().code)))
@@ -125,7 +124,7 @@ struct FailedRun {
     const char* lastErrorLine;
 };
 
-class RunHiddenFailedRun : public ::testing::TestWithParam<FailedRun> {};
+class RunHiddenFailedRun : public ::testing::TestWithParam<FailedRun> { };
 
 // A run that fails may have written part of a list, or another program's output: the list the
 // settings remember stays, and the caller learns how the program ended and its last word.
@@ -152,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRun{"StatusAndLastLine", "echo '<mame>' \necho first >&2\necho 'fatal: no roms' >&2\necho >&2\nexit 3\n",
                   false, 3, "fatal: no roms"},
         FailedRun{"StatusWithoutWords", "exit 1\n", false, 1, ""},
-        FailedRun{"ControlCharactersEscaped", "printf 'bad\\033[2Jline\\n' >&2\nexit 2\n", false, 2,
-                  "bad\\x1b[2Jline"},
+        FailedRun{"ControlCharactersEscaped", "printf 'bad\\033[2Jline\\n' >&2\nexit 2\n", false, 2, "bad\\x1b[2Jline"},
         FailedRun{"EndlessErrorOutputKeepsItsEnd",
-                  "i=0\nwhile [ $i -lt 3000 ]; do echo \"line $i of many words to fill the pipe\" >&2; i=$((i+1)); done\nexit 4\n",
+                  "i=0\nwhile [ $i -lt 3000 ]; do echo \"line $i of many words to fill the pipe\" >&2; i=$((i+1)); "
+                  "done\nexit 4\n",
                   false, 4, "line 2999 of many words to fill the pipe"},
         FailedRun{"Crash", "kill -SEGV $$\n", true, 0, ""}),
     test::CaseName());
@@ -167,7 +166,8 @@ TEST(RunHidden, StopEndsAProgramThatNeverEnds)
     const QString output = folder.filePath(QStringLiteral("tempmamelist.xml"));
     CountingPump pump;
     const auto started = std::chrono::steady_clock::now();
-    const ProgramEnd end = RunHidden(program, {QStringLiteral("-listxml")}, output, pump, [&] { return pump.calls > 20; });
+    const ProgramEnd end = RunHidden(program, {QStringLiteral("-listxml")}, output, pump,
+                                     [&] { return pump.calls > 20; });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_TRUE(end.stopped);
     EXPECT_FALSE(end.Succeeded());
@@ -180,14 +180,14 @@ struct CreateFailure {
     const char* reason;
 };
 
-class RunHiddenCreateFailure : public ::testing::TestWithParam<CreateFailure> {};
+class RunHiddenCreateFailure : public ::testing::TestWithParam<CreateFailure> { };
 
 TEST_P(RunHiddenCreateFailure, NamesTheFileAndTheRealReasonWithoutRunningTheProgram)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tempmamelist.xml")));
-    const QString program =
-        WriteExecutable(folder.filePath(QStringLiteral("mame")), "touch \"$(dirname \"$0\")/ran\"\n");
+    const QString program = WriteExecutable(folder.filePath(QStringLiteral("mame")),
+                                            "touch \"$(dirname \"$0\")/ran\"\n");
     const QString output = folder.filePath(QString::fromLatin1(GetParam().output));
     CountingPump pump;
     try {

@@ -59,11 +59,11 @@ struct AuditedFolder {
 
     test::CliResult Audit(const QStringList& more = {}) const
     {
-        return test::RunCli(folder.path(), QStringList{QStringLiteral("audit"), QStringLiteral("--list"),
-                                                       QStringLiteral("list.xml"), QStringLiteral("--source"),
-                                                       QStringLiteral("roms"), QStringLiteral("--type"),
-                                                       QStringLiteral("zip")} +
-                                               more);
+        return test::RunCli(folder.path(),
+                            QStringList{QStringLiteral("audit"), QStringLiteral("--list"), QStringLiteral("list.xml"),
+                                        QStringLiteral("--source"), QStringLiteral("roms"), QStringLiteral("--type"),
+                                        QStringLiteral("zip")}
+                                + more);
     }
 
     QTemporaryDir folder;
@@ -83,11 +83,13 @@ TEST(CliAudit, PrintsARowPerPresentMachineAndTheCountsOnStandardError)
 TEST(CliAudit, AllCompleteEndsWithSuccessInJson)
 {
     const AuditedFolder collection;
-    const test::CliResult result = collection.Audit({QStringLiteral("--filter"), QStringLiteral("Whole"),
-                                                     QStringLiteral("--format"), QStringLiteral("json")});
+    const test::CliResult result = collection.Audit(
+        {QStringLiteral("--filter"), QStringLiteral("Whole"), QStringLiteral("--format"), QStringLiteral("json")});
     EXPECT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out,
-              QByteArray("{\"Rom\":\"whole\",\"Status\":\"complete\",\"Set\":\"non-merged\",\"Problems\":[],\"Unknown\":[]}\n"));
+    EXPECT_EQ(
+        result.out,
+        QByteArray(
+            "{\"Rom\":\"whole\",\"Status\":\"complete\",\"Set\":\"non-merged\",\"Problems\":[],\"Unknown\":[]}\n"));
 }
 
 // The datafile of what is missing loads back through the import as a list of its own.
@@ -98,7 +100,8 @@ TEST(CliAudit, FixDatLoadsBackThroughTheImport)
     ASSERT_EQ(result.status, 3) << result.err.toStdString();
 
     TextLines lines;
-    lines.SetText(QString::fromUtf8(test::ReadFile(QDir(collection.folder.path()).filePath(QStringLiteral("fix.dat")))));
+    lines.SetText(
+        QString::fromUtf8(test::ReadFile(QDir(collection.folder.path()).filePath(QStringLiteral("fix.dat")))));
     CategoryTable categories;
     RomTable machines;
     StringList clones;
@@ -123,7 +126,8 @@ TEST(CliAudit, FixDatLoadsBackThroughTheImport)
 TEST(CliAudit, FixDatThatCannotBeWrittenIsABadInput)
 {
     const AuditedFolder collection;
-    const test::CliResult result = collection.Audit({QStringLiteral("--fixdat"), QStringLiteral("no/such/folder/fix.dat")});
+    const test::CliResult result = collection.Audit(
+        {QStringLiteral("--fixdat"), QStringLiteral("no/such/folder/fix.dat")});
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(result.err.contains("Cannot write file")) << result.err.toStdString();
 }

@@ -21,9 +21,8 @@ QStringList Completions(const QString& folder, const QStringList& words)
         "printf '%s\\n' \"${COMPREPLY[@]}\"");
     QProcess bash;
     bash.setWorkingDirectory(folder);
-    bash.start(QStringLiteral("bash"), QStringList{"-c", script, "bash", QStringLiteral(QUARVEL_CLI_COMPLETION_PATH),
-                                                   "quarvel-cli"}
-                                           + words);
+    bash.start(QStringLiteral("bash"),
+               QStringList{"-c", script, "bash", QStringLiteral(QUARVEL_CLI_COMPLETION_PATH), "quarvel-cli"} + words);
     EXPECT_TRUE(bash.waitForFinished(-1)) << bash.errorString().toStdString();
     EXPECT_EQ(bash.exitCode(), 0);
     EXPECT_EQ(bash.readAllStandardError(), QByteArray());
@@ -57,7 +56,7 @@ struct CompletionCase {
     QStringList offered;
 };
 
-class CliCompletion : public ::testing::TestWithParam<CompletionCase> {};
+class CliCompletion : public ::testing::TestWithParam<CompletionCase> { };
 
 TEST_P(CliCompletion, OffersExactly)
 {
@@ -69,8 +68,8 @@ TEST_P(CliCompletion, OffersExactly)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliCompletion,
     ::testing::Values(
-        CompletionCase{"OffersTheCommands", {""},
-                       {"list", "size", "needs", "audit", "clones", "originals", "undo", "journal"}},
+        CompletionCase{
+            "OffersTheCommands", {""}, {"list", "size", "needs", "audit", "clones", "originals", "undo", "journal"}},
         CompletionCase{"CompletesACommandPrefix", {"o"}, {"originals"}},
         CompletionCase{"OffersTheSubcommandsOfClones", {"clones", ""}, {"delete", "move"}},
         CompletionCase{"OffersTheSubcommandsOfOriginals", {"originals", ""}, {"move", "copy"}},
@@ -79,18 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"OffersHelpAndVersionAfterAGroup", {"clones", "-"}, {"--help", "--version"}},
         CompletionCase{"OffersTheArchiveTypes", {"list", "--type", ""}, {"7z", "zip"}},
         CompletionCase{"OffersTheFormats", {"list", "--format", "j"}, {"json"}},
-        CompletionCase{"OffersFilesForTheList", {"size", "--list", ""},
-                       {"cats.ini", "empty.xml", "list.xml", "out", "roms"}},
+        CompletionCase{
+            "OffersFilesForTheList", {"size", "--list", ""}, {"cats.ini", "empty.xml", "list.xml", "out", "roms"}},
         CompletionCase{"OffersFilesForTheCategories", {"list", "--categories", "c"}, {"cats.ini"}},
         CompletionCase{"OffersFoldersForTheSource", {"list", "--source", ""}, {"out", "roms"}},
         CompletionCase{"OffersFoldersForTheOutput", {"originals", "copy", "--output", "o"}, {"out"}},
         CompletionCase{"OffersNothingForFreeText", {"list", "--filter", ""}, {}},
-        CompletionCase{"OffersACommandsOptionsWhenItsWordsAreComplete", {"clones", "delete", ""},
+        CompletionCase{"OffersACommandsOptionsWhenItsWordsAreComplete",
+                       {"clones", "delete", ""},
                        {"--list", "--source", "--type", "--permanent", "--dry-run", "--help", "--version"}},
         CompletionCase{"OffersFilesForTheJournalToUndo", {"undo", "l"}, {"list.xml"}},
         CompletionCase{"OffersHelpAndVersionToUndo", {"undo", "--"}, {"--help", "--version"}},
-        CompletionCase{"SkipsAnOptionsValueThatLooksLikeACommand", {"--list", "size", "clones", "delete", "--d"},
-                       {"--dry-run"}}),
+        CompletionCase{
+            "SkipsAnOptionsValueThatLooksLikeACommand", {"--list", "size", "clones", "delete", "--d"}, {"--dry-run"}}),
     test::CaseName());
 
 struct OptionsCase {
@@ -99,7 +99,7 @@ struct OptionsCase {
     QStringList options; // in the order the help lists them
 };
 
-class CliCommandOptions : public ::testing::TestWithParam<OptionsCase> {};
+class CliCommandOptions : public ::testing::TestWithParam<OptionsCase> { };
 
 TEST_P(CliCommandOptions, AreWhatTheHelpLists)
 {
@@ -135,7 +135,7 @@ TEST_P(CliCommandOptions, AreAllTakenTogether)
         << result.err.toStdString();
 }
 
-const QStringList Filters{"--present", "--no-clones", "--filter", "--category", "--categories",
+const QStringList Filters{"--present", "--no-clones", "--filter",      "--category", "--categories",
                           "--kind",    "--working",   "--folder-file", "--section"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,10 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"SizeWithoutPresentWhichItAlwaysImplies",
                     {"size"},
                     QStringList{"--list", "--source", "--type"} + Filters.mid(1)},
-        OptionsCase{"NeedsWithTheFiltersButPresent", {"needs"},
+        OptionsCase{"NeedsWithTheFiltersButPresent",
+                    {"needs"},
                     QStringList{"--list", "--source", "--type"} + Filters.mid(1) + QStringList{"--format"}},
         OptionsCase{"DeleteClones", {"clones", "delete"}, {"--list", "--source", "--type", "--permanent", "--dry-run"}},
-        OptionsCase{"MoveClonesWithOutput", {"clones", "move"}, {"--list", "--source", "--output", "--type", "--dry-run"}},
+        OptionsCase{
+            "MoveClonesWithOutput", {"clones", "move"}, {"--list", "--source", "--output", "--type", "--dry-run"}},
         OptionsCase{"MoveOriginalsWithOutput",
                     {"originals", "move"},
                     {"--list", "--source", "--output", "--type", "--dry-run"}},

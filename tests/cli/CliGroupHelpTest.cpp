@@ -34,7 +34,7 @@ struct GroupCase {
     QByteArray err;
 };
 
-class CliGroupUsage : public ::testing::TestWithParam<GroupCase> {};
+class CliGroupUsage : public ::testing::TestWithParam<GroupCase> { };
 
 TEST_P(CliGroupUsage, NamesTheSubcommands)
 {
@@ -51,11 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GroupCase{"ClonesHelp", {"clones", "--help"}, 0, ClonesUsage, ""},
         GroupCase{"OriginalsHelp", {"originals", "--help"}, 0, OriginalsUsage, ""},
-        GroupCase{"ClonesAloneIsRefused", {"clones"}, 2, "", "quarvel-cli: \"clones\" needs a subcommand\n" + ClonesUsage},
-        GroupCase{"OriginalsAloneIsRefused", {"originals"}, 2, "",
+        GroupCase{
+            "ClonesAloneIsRefused", {"clones"}, 2, "", "quarvel-cli: \"clones\" needs a subcommand\n" + ClonesUsage},
+        GroupCase{"OriginalsAloneIsRefused",
+                  {"originals"},
+                  2,
+                  "",
                   "quarvel-cli: \"originals\" needs a subcommand\n" + OriginalsUsage},
         GroupCase{"ClonesWithOptionsButNoSubcommandIsRefused",
-                  {"clones", "--list", "list.xml", "--source", "roms", "--dry-run"}, 2, "",
+                  {"clones", "--list", "list.xml", "--source", "roms", "--dry-run"},
+                  2,
+                  "",
                   "quarvel-cli: \"clones\" needs a subcommand\n" + ClonesUsage}),
     test::CaseName());
 

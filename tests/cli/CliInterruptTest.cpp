@@ -53,7 +53,7 @@ struct SignalCase {
     int signal;
 };
 
-class CliStopSignal : public ::testing::TestWithParam<SignalCase> {};
+class CliStopSignal : public ::testing::TestWithParam<SignalCase> { };
 
 // Each archive is either copied whole or not at all, no temporary copy stays, and the status says the
 // run did not end.
@@ -77,9 +77,9 @@ TEST_P(CliStopSignal, StopsBetweenTwoArchivesWithStatus130)
 
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130);
-    const QRegularExpressionMatch end =
-        QRegularExpression(QStringLiteral("Operation cancelled.\nDone, (\\d+) originals copied.\n$"))
-            .match(QString::fromUtf8(out));
+    const QRegularExpressionMatch end = QRegularExpression(
+                                            QStringLiteral("Operation cancelled.\nDone, (\\d+) originals copied.\n$"))
+                                            .match(QString::fromUtf8(out));
     ASSERT_TRUE(end.hasMatch()) << out.right(200).toStdString();
     EXPECT_LT(out.count("Error: can't copy"), Machines - Machines / ArchiveEvery);
     const QStringList copied = QDir(folder.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden);

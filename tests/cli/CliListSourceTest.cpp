@@ -40,9 +40,9 @@ TEST(CliListSource, PathsThatAreNotUtf8ReachTheFilesTheyName)
     ASSERT_TRUE(WriteRawFile(root + "/roms\xff/pacman.7z", "12345"));
 
     // Only a shell hands a program bytes that no text holds.
-    const QByteArray run = "L=\"$(printf '" + root + "/list\\376.dat')\"; R=\"$(printf '" + root +
-                           "/roms\\377')\"; \"$0\" list --present --list \"$L\" --source \"$R\" && "
-                           "\"$0\" list --present --list=\"$L\" --source=\"$R\"";
+    const QByteArray run = "L=\"$(printf '" + root + "/list\\376.dat')\"; R=\"$(printf '" + root
+                           + "/roms\\377')\"; \"$0\" list --present --list \"$L\" --source \"$R\" && "
+                             "\"$0\" list --present --list=\"$L\" --source=\"$R\"";
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"), QString::fromLatin1(run), QStringLiteral(QUARVEL_CLI_PATH)});
@@ -57,7 +57,7 @@ struct UnreadableSourceCase {
     QStringList command;
 };
 
-class UnreadableSource : public ::testing::TestWithParam<UnreadableSourceCase> {};
+class UnreadableSource : public ::testing::TestWithParam<UnreadableSourceCase> { };
 
 // A folder that cannot be listed is no empty folder: no total, no list and no run from it.
 TEST_P(UnreadableSource, SaysWhyAndEndsWithStatusTwo)
@@ -91,7 +91,7 @@ struct EmulatorCase {
     const char* error; // %1 stands for the emulator's path
 };
 
-class FailingEmulator : public ::testing::TestWithParam<EmulatorCase> {};
+class FailingEmulator : public ::testing::TestWithParam<EmulatorCase> { };
 
 TEST_P(FailingEmulator, SaysHowItEndedAndWhatItLastSaid)
 {
@@ -99,17 +99,18 @@ TEST_P(FailingEmulator, SaysHowItEndedAndWhatItLastSaid)
     const QString mame = test::WriteExecutable(folder.filePath(QStringLiteral("mame")), GetParam().script);
     const test::CliResult result = test::RunCli(folder.path(), {"list", "--list", mame});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(QString::fromUtf8(result.err), QStringLiteral("quarvel-cli: ") + QString::fromUtf8(GetParam().error).arg(mame) + u'\n');
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              QStringLiteral("quarvel-cli: ") + QString::fromUtf8(GetParam().error).arg(mame) + u'\n');
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"mame"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, FailingEmulator,
-    ::testing::Values(
-        EmulatorCase{"StatusAndMessage", "echo '<mame>'\necho 'mame: unknown option' >&2\nexit 3\n",
-                     "no machine list from \"%1\": it ended with status 3: mame: unknown option"},
-        EmulatorCase{"StatusOnly", "exit 1\n", "no machine list from \"%1\": it ended with status 1"},
-        EmulatorCase{"NoList", "echo hello\n", "no machine in the list from \"%1\": it is not a machine list"}),
+    ::testing::Values(EmulatorCase{"StatusAndMessage", "echo '<mame>'\necho 'mame: unknown option' >&2\nexit 3\n",
+                                   "no machine list from \"%1\": it ended with status 3: mame: unknown option"},
+                      EmulatorCase{"StatusOnly", "exit 1\n", "no machine list from \"%1\": it ended with status 1"},
+                      EmulatorCase{"NoList", "echo hello\n",
+                                   "no machine in the list from \"%1\": it is not a machine list"}),
     test::CaseName());
 
 // An emulator that never ends is ended by Ctrl-C, which the shell reports as status 130.

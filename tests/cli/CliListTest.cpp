@@ -28,7 +28,7 @@ struct OutputCase {
     QByteArray out;
 };
 
-class CliOutput : public ::testing::TestWithParam<OutputCase> {};
+class CliOutput : public ::testing::TestWithParam<OutputCase> { };
 
 TEST_P(CliOutput, PrintsExactly)
 {
@@ -52,24 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"FiltersByTextIgnoringCase", QStringList{"list", "--filter", "NAMCO"} + Collection,
                    Header + PacmanRow + PuckmanRow},
         OutputCase{"FiltersByRepeatedCategories",
-                   QStringList{"list", "--category", "Shooter / Gallery", "--category", "-Missing Category-"} + Collection,
+                   QStringList{"list", "--category", "Shooter / Gallery", "--category", "-Missing Category-"}
+                       + Collection,
                    Header + GalagaRow + MysteryRow},
         OutputCase{"ReadsZipsWithTypeZip", QStringList{"list", "--type", "zip", "--present"} + Collection,
                    Header + "galaga\tGalaga\t1981\t\tShooter / Gallery\t2048\t2.00 KB\t0\t1\n"},
-        OutputCase{"TakesFolderWithTrailingDelimiter",
-                   QStringList{"list", "--present", "--list", "list.xml", "--source", "roms/", "--categories", "cats.ini"},
-                   Header + PacmanRow + PuckmanRow},
+        OutputCase{
+            "TakesFolderWithTrailingDelimiter",
+            QStringList{"list", "--present", "--list", "list.xml", "--source", "roms/", "--categories", "cats.ini"},
+            Header + PacmanRow + PuckmanRow},
         OutputCase{"WritesJsonLines", QStringList{"list", "--format", "json", "--no-clones", "--present"} + Collection,
                    "{\"Rom\":\"pacman\",\"Game\":\"Pac-Man & Co \xC3\xA9t\xC3\xA9\",\"Year\":\"1980\","
                    "\"Manufacturer\":\"Namco\",\"Category\":\"Maze / Collect\",\"Size\":5,\"SizeText\":\"5 Bytes\","
                    "\"IsClone\":0,\"InDisk\":1,\"Kinds\":[\"game\"],\"Runnable\":1,\"Working\":0,\"Driver\":\"\","
                    "\"CloneOf\":\"\",\"RomOf\":\"\",\"SampleOf\":\"\",\"Devices\":[],\"HasRoms\":0,\"Players\":0,"
                    "\"Orientation\":\"\"}\n"},
-        OutputCase{"EscapesQuotesInJson", QStringList{"list", "--format", "json", "--filter", "puck"} + Collection,
-                   "{\"Rom\":\"puckman\",\"Game\":\"Puck \\\"Man\\\"\",\"Year\":\"1980\",\"Manufacturer\":\"Namco\","
-                   "\"Category\":\"Maze / Collect\",\"Size\":3,\"SizeText\":\"3 Bytes\",\"IsClone\":1,\"InDisk\":1,"
-                   "\"Kinds\":[\"game\"],\"Runnable\":1,\"Working\":0,\"Driver\":\"\",\"CloneOf\":\"pacman\","
-                   "\"RomOf\":\"\",\"SampleOf\":\"\",\"Devices\":[],\"HasRoms\":0,\"Players\":0,\"Orientation\":\"\"}\n"},
+        OutputCase{
+            "EscapesQuotesInJson", QStringList{"list", "--format", "json", "--filter", "puck"} + Collection,
+            "{\"Rom\":\"puckman\",\"Game\":\"Puck \\\"Man\\\"\",\"Year\":\"1980\",\"Manufacturer\":\"Namco\","
+            "\"Category\":\"Maze / Collect\",\"Size\":3,\"SizeText\":\"3 Bytes\",\"IsClone\":1,\"InDisk\":1,"
+            "\"Kinds\":[\"game\"],\"Runnable\":1,\"Working\":0,\"Driver\":\"\",\"CloneOf\":\"pacman\","
+            "\"RomOf\":\"\",\"SampleOf\":\"\",\"Devices\":[],\"HasRoms\":0,\"Players\":0,\"Orientation\":\"\"}\n"},
         OutputCase{"UsesTheBuiltInCategoriesByDefault",
                    QStringList{"list", "--list", "list.xml", "--source", "roms", "--filter", "galaga"},
                    Header + "galaga\tGalaga\t1981\t\tShooter / Gallery\t0\t\t0\t0\n"},
@@ -90,7 +93,7 @@ struct StatusCase {
     QByteArray err;
 };
 
-class CliStatus : public ::testing::TestWithParam<StatusCase> {};
+class CliStatus : public ::testing::TestWithParam<StatusCase> { };
 
 TEST_P(CliStatus, EndsWithOneClearLine)
 {
@@ -107,19 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StatusCase{"RefusesNoCommand", {}, 2, "no command given; see quarvel-cli --help"},
         StatusCase{"RefusesUnknownCommand", {"shuffle"}, 2, "unknown command \"shuffle\"; see quarvel-cli --help"},
-        StatusCase{"RefusesUnknownSubcommand", {"clones", "shuffle"}, 2,
+        StatusCase{"RefusesUnknownSubcommand",
+                   {"clones", "shuffle"},
+                   2,
                    "unknown command \"clones shuffle\"; see quarvel-cli clones --help"},
         StatusCase{"RefusesUnknownOption", QStringList{"list", "--colour"} + Collection, 2, "Unknown option 'colour'."},
         StatusCase{"RefusesOptionOfAnotherCommand", QStringList{"list", "--dry-run"} + Collection, 2,
                    "this command does not take --dry-run"},
         StatusCase{"RefusesMissingList", {"list", "--source", "roms"}, 2, "--list is required; see --help"},
-        StatusCase{"RefusesUnreadableList", {"list", "--list", "none.xml", "--source", "roms"}, 2,
+        StatusCase{"RefusesUnreadableList",
+                   {"list", "--list", "none.xml", "--source", "roms"},
+                   2,
                    "cannot read the list none.xml"},
-        StatusCase{"RefusesEmptyList", {"list", "--list", "empty.xml", "--source", "roms"}, 2,
+        StatusCase{"RefusesEmptyList",
+                   {"list", "--list", "empty.xml", "--source", "roms"},
+                   2,
                    "no machine in the list empty.xml: it is not a machine list"},
-        StatusCase{"RefusesMissingSourceFolder", {"size", "--list", "list.xml", "--source", "gone"}, 2,
+        StatusCase{"RefusesMissingSourceFolder",
+                   {"size", "--list", "list.xml", "--source", "gone"},
+                   2,
                    "source folder not found: gone/"},
-        StatusCase{"NamesAMissingFolderOnOneLine", {"size", "--list", "list.xml", "--source", "go\nne"}, 2,
+        StatusCase{"NamesAMissingFolderOnOneLine",
+                   {"size", "--list", "list.xml", "--source", "go\nne"},
+                   2,
                    "source folder not found: go\\x0ane/"},
         StatusCase{"RefusesUnknownType", QStringList{"list", "--type", "rar"} + Collection, 2,
                    "--type must be 7z or zip, not \"rar\""},
@@ -127,10 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "--format must be tsv or json, not \"xml\""},
         StatusCase{"RefusesUnknownCategory", QStringList{"list", "--category", "Pinball"} + Collection, 2,
                    "unknown category \"Pinball\""},
-        StatusCase{"RefusesMissingOutputOption", {"clones", "move", "--list", "list.xml", "--source", "roms"}, 2,
+        StatusCase{"RefusesMissingOutputOption",
+                   {"clones", "move", "--list", "list.xml", "--source", "roms"},
+                   2,
                    "--output is required; see --help"},
         StatusCase{"RefusesOutputFolderThatIsNotThere",
-                   {"originals", "copy", "--list", "list.xml", "--source", "roms", "--output", "nowhere"}, 2,
+                   {"originals", "copy", "--list", "list.xml", "--source", "roms", "--output", "nowhere"},
+                   2,
                    "output folder not found: nowhere/"}),
     test::CaseName());
 
@@ -140,7 +156,7 @@ struct HelpCase {
     QByteArray firstLine;
 };
 
-class CliHelpText : public ::testing::TestWithParam<HelpCase> {};
+class CliHelpText : public ::testing::TestWithParam<HelpCase> { };
 
 TEST_P(CliHelpText, StartsWithItsUsage)
 {
@@ -152,14 +168,17 @@ TEST_P(CliHelpText, StartsWithItsUsage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliHelpText,
-    ::testing::Values(HelpCase{"Program", {"--help"}, "Usage: quarvel-cli COMMAND [OPTIONS]"},
-                      HelpCase{"List", {"list", "--help"}, "Usage: quarvel-cli list --list FILE --source DIR [OPTIONS]"},
-                      HelpCase{"Size", {"size", "--help"}, "Usage: quarvel-cli size --list FILE --source DIR [OPTIONS]"},
-                      HelpCase{"DeleteClones", {"clones", "delete", "--help"},
-                               "Usage: quarvel-cli clones delete --list FILE --source DIR [OPTIONS]"},
-                      HelpCase{"CopyOriginals", {"originals", "copy", "--help"},
-                               "Usage: quarvel-cli originals copy --list FILE --source DIR --output DIR [OPTIONS]"},
-                      HelpCase{"VersionOfCommand", {"size", "--version"}, "quarvel-cli " QUARVEL_VERSION_TEXT}),
+    ::testing::Values(
+        HelpCase{"Program", {"--help"}, "Usage: quarvel-cli COMMAND [OPTIONS]"},
+        HelpCase{"List", {"list", "--help"}, "Usage: quarvel-cli list --list FILE --source DIR [OPTIONS]"},
+        HelpCase{"Size", {"size", "--help"}, "Usage: quarvel-cli size --list FILE --source DIR [OPTIONS]"},
+        HelpCase{"DeleteClones",
+                 {"clones", "delete", "--help"},
+                 "Usage: quarvel-cli clones delete --list FILE --source DIR [OPTIONS]"},
+        HelpCase{"CopyOriginals",
+                 {"originals", "copy", "--help"},
+                 "Usage: quarvel-cli originals copy --list FILE --source DIR --output DIR [OPTIONS]"},
+        HelpCase{"VersionOfCommand", {"size", "--version"}, "quarvel-cli " QUARVEL_VERSION_TEXT}),
     test::CaseName());
 
 TEST(CliRealData, ListsWithTheSharedCategoryList)
@@ -186,8 +205,8 @@ TEST(CliRealMame, ListsTheMachinesTheEmulatorReports)
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.startsWith(Header));
     EXPECT_GT(result.out.count('\n'), 40000);
-    EXPECT_TRUE(result.out.contains(
-        "\npuckman\tPuck Man (Japan set 1)\t1980\tNamco\tMaze / Collect\t3\t3 Bytes\t0\t1\n"));
+    EXPECT_TRUE(
+        result.out.contains("\npuckman\tPuck Man (Japan set 1)\t1980\tNamco\tMaze / Collect\t3\t3 Bytes\t0\t1\n"));
 }
 
 } // namespace

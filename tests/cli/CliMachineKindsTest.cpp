@@ -51,7 +51,7 @@ struct SelectionCase {
     QStringList machines;
 };
 
-class CliMachineSelection : public ::testing::TestWithParam<SelectionCase> {};
+class CliMachineSelection : public ::testing::TestWithParam<SelectionCase> { };
 
 TEST_P(CliMachineSelection, ListsExactlyTheseMachines)
 {
@@ -71,10 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"Mechanical", {"--kind", "mechanical"}, {"flipper"}},
         SelectionCase{"WorkingGamesRateGoodOrImperfect", {"--working"}, {"mslug", "mslugb"}},
         SelectionCase{"WorkingPresentGames", {"--kind", "game", "--working", "--present"}, {"mslugb"}},
-        SelectionCase{"AFolderOfASectionedFileIgnoringCase", {"--folder-file", "best.ini", "--section", "best"},
+        SelectionCase{"AFolderOfASectionedFileIgnoringCase",
+                      {"--folder-file", "best.ini", "--section", "best"},
                       {"mslug", "mslugb", "galaga"}},
-        SelectionCase{"AFolderOfNameValueEntries", {"--folder-file", "players.ini", "--section", "2P sim"},
-                      {"mslug", "mslugb"}},
+        SelectionCase{
+            "AFolderOfNameValueEntries", {"--folder-file", "players.ini", "--section", "2P sim"}, {"mslug", "mslugb"}},
         SelectionCase{"EveryFolderAtOnce",
                       {"--folder-file", "best.ini", "--section", "Best", "--folder-file", "players.ini", "--section",
                        "2P sim", "--working", "--present"},
@@ -87,7 +88,7 @@ struct NeedsCase {
     QByteArray out;
 };
 
-class CliNeeds : public ::testing::TestWithParam<NeedsCase> {};
+class CliNeeds : public ::testing::TestWithParam<NeedsCase> { };
 
 // The clone lacks its parent (the BIOS it reaches through it is there); the game lacks its
 // device; the BIOS and the mechanical machine need nothing.
@@ -130,7 +131,7 @@ struct RefusalCase {
     QByteArray err;
 };
 
-class CliMachineSelectionRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class CliMachineSelectionRefusal : public ::testing::TestWithParam<RefusalCase> { };
 
 TEST_P(CliMachineSelectionRefusal, EndsWithOneClearLine)
 {
@@ -146,13 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, CliMachineSelectionRefusal,
     ::testing::Values(
         RefusalCase{"UnknownKind", {"--kind", "arcade"}, "--kind must be game|bios|device|mechanical, not \"arcade\""},
-        RefusalCase{"FolderFileWithoutSection", {"--folder-file", "best.ini"},
+        RefusalCase{"FolderFileWithoutSection",
+                    {"--folder-file", "best.ini"},
                     "every --folder-file needs its --section, and every --section its --folder-file"},
-        RefusalCase{"FolderTheFileLacks", {"--folder-file", "best.ini", "--section", "Average"},
+        RefusalCase{"FolderTheFileLacks",
+                    {"--folder-file", "best.ini", "--section", "Average"},
                     "Folder file not loaded: \"best.ini\" has no folder \"Average\"."},
-        RefusalCase{"MissingFolderFile", {"--folder-file", "gone.ini", "--section", "Best"},
+        RefusalCase{"MissingFolderFile",
+                    {"--folder-file", "gone.ini", "--section", "Best"},
                     "Folder file not loaded: Cannot open file \"gone.ini\". No such file or directory"},
-        RefusalCase{"SettingsAreNoFolder", {"--folder-file", "best.ini", "--section", "FOLDER_SETTINGS"},
+        RefusalCase{"SettingsAreNoFolder",
+                    {"--folder-file", "best.ini", "--section", "FOLDER_SETTINGS"},
                     "Folder file not loaded: \"best.ini\" has no folder \"FOLDER_SETTINGS\"."}),
     test::CaseName());
 
@@ -240,8 +245,8 @@ TEST(CliRealMame, SortsTheEmulatorsMachinesIntoKindsAndTellsWhatPresentOnesLack)
     emulator.setStandardOutputFile(list);
     emulator.start(mame, {"-listxml"});
     ASSERT_TRUE(emulator.waitForFinished(-1) && emulator.exitCode() == 0) << emulator.errorString().toStdString();
-    const test::CliResult all =
-        test::RunCli(folder.path(), {"list", "--list", list, "--source", "roms", "--format", "json"});
+    const test::CliResult all = test::RunCli(folder.path(),
+                                             {"list", "--list", list, "--source", "roms", "--format", "json"});
     ASSERT_EQ(all.status, 0) << all.err.toStdString();
 
     ListCounts expected = CountInText(test::ReadFile(list));

@@ -27,7 +27,7 @@ Rendering RenderManPage()
     man.setProcessEnvironment(environment);
     man.start(QStringLiteral("man"), {"--warnings=w", "-l", QStringLiteral(QUARVEL_CLI_MAN_PAGE_PATH)});
     EXPECT_TRUE(man.waitForFinished(-1)) << "man (Debian packages man-db, groff-base): "
-                                          << man.errorString().toStdString();
+                                         << man.errorString().toStdString();
     return {man.exitCode(), man.readAllStandardOutput(), man.readAllStandardError()};
 }
 
@@ -44,7 +44,7 @@ struct ManPageCase {
     QByteArrayList lines; // each a whole line of the page, leading spaces left off
 };
 
-class CliManPageSection : public ::testing::TestWithParam<ManPageCase> {};
+class CliManPageSection : public ::testing::TestWithParam<ManPageCase> { };
 
 TEST_P(CliManPageSection, HasEveryLine)
 {

@@ -40,7 +40,7 @@ struct OperationCase {
     QStringList filesAfter; // of roms/ and out/, with sizes; empty: the run touches nothing
 };
 
-class CliOperation : public ::testing::TestWithParam<OperationCase> {};
+class CliOperation : public ::testing::TestWithParam<OperationCase> { };
 
 TEST_P(CliOperation, LogsAndLeavesTheFolders)
 {
@@ -57,25 +57,33 @@ TEST_P(CliOperation, LogsAndLeavesTheFolders)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliOperation,
     ::testing::Values(
-        OperationCase{"DeletesClones", {"clones", "delete"},
+        OperationCase{"DeletesClones",
+                      {"clones", "delete"},
                       "Deleting clones..\nDone, 1 clones deleted (moved to the trash, 3 Bytes)\n",
                       QStringList{"roms/galaga.zip 2048", "roms/pacman.7z 5"}},
-        OperationCase{"MovesClones", {"clones", "move", "--output", "out"}, "Moving clones..\nDone, 1 clones moved.\n",
+        OperationCase{"MovesClones",
+                      {"clones", "move", "--output", "out"},
+                      "Moving clones..\nDone, 1 clones moved.\n",
                       QStringList{"out/puckman.7z 3", "roms/galaga.zip 2048", "roms/pacman.7z 5"}},
-        OperationCase{"MovesOriginals", {"originals", "move", "--output", "out/"},
+        OperationCase{"MovesOriginals",
+                      {"originals", "move", "--output", "out/"},
                       "Moving originals..\nDone, 1 originals moved.\n",
                       QStringList{"out/pacman.7z 5", "roms/galaga.zip 2048", "roms/puckman.7z 3"}},
-        OperationCase{"CopiesOriginals", {"originals", "copy", "--output", "out"},
+        OperationCase{"CopiesOriginals",
+                      {"originals", "copy", "--output", "out"},
                       "Copying originals..\nDone, 1 originals copied.\n",
-                      QStringList{"out/pacman.7z 5", "roms/galaga.zip 2048", "roms/pacman.7z 5",
-                                        "roms/puckman.7z 3"}},
-        OperationCase{"DryRunOfDeleteTouchesNothing", {"clones", "delete", "--dry-run"},
-                      "Would delete roms/puckman.7z\nDry run, 1 clones would be deleted: 3 bytes (3 Bytes)\n", {}},
-        OperationCase{"DryRunOfMoveTouchesNothing", {"clones", "move", "--output", "out", "--dry-run"},
+                      QStringList{"out/pacman.7z 5", "roms/galaga.zip 2048", "roms/pacman.7z 5", "roms/puckman.7z 3"}},
+        OperationCase{"DryRunOfDeleteTouchesNothing",
+                      {"clones", "delete", "--dry-run"},
+                      "Would delete roms/puckman.7z\nDry run, 1 clones would be deleted: 3 bytes (3 Bytes)\n",
+                      {}},
+        OperationCase{"DryRunOfMoveTouchesNothing",
+                      {"clones", "move", "--output", "out", "--dry-run"},
                       "Would move roms/puckman.7z to out/puckman.7z\n"
                       "Dry run, 1 clones would be moved: 3 bytes (3 Bytes)\n",
                       {}},
-        OperationCase{"DryRunOfCopyTouchesNothing", {"originals", "copy", "--output", "out", "--dry-run"},
+        OperationCase{"DryRunOfCopyTouchesNothing",
+                      {"originals", "copy", "--output", "out", "--dry-run"},
                       "Would copy roms/pacman.7z to out/pacman.7z\n"
                       "Dry run, 1 originals would be copied: 5 bytes (5 Bytes)\n",
                       {}}),
@@ -86,8 +94,8 @@ TEST(CliOperationFailure, GoesOnReportsEachAndEndsWithStatusOne)
     QTemporaryDir folder;
     test::WriteCollection(folder.path());
     test::WriteFile(folder.filePath(QStringLiteral("out/pacman.7z")), "kept");
-    const test::CliResult result =
-        test::RunCli(folder.path(), QStringList{"originals", "move", "--output", "out"} + Collection);
+    const test::CliResult result = test::RunCli(folder.path(),
+                                                QStringList{"originals", "move", "--output", "out"} + Collection);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
               "Moving originals..\nError: can't move roms/pacman.7z: File exists\nDone, 0 originals moved.\n");
@@ -106,8 +114,8 @@ TEST(CliOperationLeftover, IsNoArchiveAndTheNextRunClearsItAway)
     test::WriteFile(folder.filePath("roms/" + leftover), "half a copy");
 
     EXPECT_EQ(test::RunCli(folder.path(), QStringList{"size"} + Collection).out, "8\t8 Bytes\n");
-    const test::CliResult result =
-        test::RunCli(folder.path(), QStringList{"originals", "copy", "--output", "out"} + Collection);
+    const test::CliResult result = test::RunCli(folder.path(),
+                                                QStringList{"originals", "copy", "--output", "out"} + Collection);
 
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "Copying originals..\nDone, 1 originals copied.\n");
@@ -123,8 +131,7 @@ TEST(CliOperationFailure, DryRunNamesTheMoveThatWouldFail)
     const test::CliResult result = test::RunCli(
         folder.path(), QStringList{"originals", "move", "--output", "out", "--dry-run"} + Collection);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out,
-              "Would fail, out/pacman.7z exists\nDry run, 0 originals would be moved: 0 bytes (0 Bytes)\n");
+    EXPECT_EQ(result.out, "Would fail, out/pacman.7z exists\nDry run, 0 originals would be moved: 0 bytes (0 Bytes)\n");
 }
 
 } // namespace

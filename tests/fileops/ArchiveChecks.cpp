@@ -41,8 +41,8 @@ void ExpectEachArchiveOnce(const QStringList& folders, const QList<QByteArray>& 
         }
     }
     for (const QByteArray& archive : missing)
-        ADD_FAILURE() << "archive lost: " << archive.left(archive.indexOf(':')).toStdString() << " ("
-                      << archive.size() << " bytes)";
+        ADD_FAILURE() << "archive lost: " << archive.left(archive.indexOf(':')).toStdString() << " (" << archive.size()
+                      << " bytes)";
 }
 
 QString ArchiveFoldersTest::Folder(const QString& name)

@@ -1,14 +1,14 @@
-#include "support/NamedCases.h"
+#include "fileops/BatchOperation.h"
 #include "ArchiveChecks.h"
 #include "ClosedFolder.h"
 #include "PermissionsEnforced.h"
 #include "ScopedTmpfs.h"
 #include "fileops/ArchiveLocations.h"
-#include "fileops/BatchOperation.h"
 #include "fileops/CancelFlag.h"
 #include "fileops/JournalFile.h"
 #include "fileops/JournalFolder.h"
 #include "fileops/OperationJournal.h"
+#include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -95,7 +95,7 @@ struct OperationCase {
     bool arrivesInOutput;
 };
 
-class EachOperation : public BatchOperationTest, public ::testing::WithParamInterface<OperationCase> {};
+class EachOperation : public BatchOperationTest, public ::testing::WithParamInterface<OperationCase> { };
 
 TEST_P(EachOperation, ActsOnEveryPresentArchiveAndCountsIt)
 {
@@ -155,7 +155,7 @@ struct CadenceCase {
     std::vector<int> positions;
 };
 
-class Cadence : public BatchOperationTest, public ::testing::WithParamInterface<CadenceCase> {};
+class Cadence : public BatchOperationTest, public ::testing::WithParamInterface<CadenceCase> { };
 
 // Names without an archive count towards the pump as much as those with one.
 TEST_P(Cadence, PumpsAndMovesTheProgressEveryHundredNames)
@@ -283,10 +283,10 @@ TEST_F(BatchOperationTest, FifoIsAnErrorAndFolderIsPassedOverAndBothStay)
     EXPECT_EQ(RunOn(BatchOperation::DeleteClones, {"a", "b"}, QString()).done, 0);
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b"}, output).done, 0);
 
-    EXPECT_EQ(log.lines, QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z: Not a regular file",
-                                      "Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Moving clones..",
-                                      "Error: can't move " + source + "a.7z: Not a regular file",
-                                      "Done, 0 clones moved."}));
+    EXPECT_EQ(log.lines,
+              QStringList({"Deleting clones..", "Error: can't delete " + source + "a.7z: Not a regular file",
+                           "Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Moving clones..",
+                           "Error: can't move " + source + "a.7z: Not a regular file", "Done, 0 clones moved."}));
     EXPECT_TRUE(QFileInfo(source + "a.7z").exists());
     EXPECT_TRUE(QFileInfo(source + "b.7z").isDir());
     EXPECT_TRUE(QDir(output).isEmpty());
@@ -307,10 +307,10 @@ TEST_F(BatchOperationTest, ControlCharactersInPathsAreShownOnTheirLine)
 struct FolderCase {
     const char* name;
     const char* outputFolder; // inside the test's folder, or empty for none chosen
-    const char* errorLine;    // completed with the output folder when it ends in a space
+    const char* errorLine; // completed with the output folder when it ends in a space
 };
 
-class UnusableOutputFolder : public BatchOperationTest, public ::testing::WithParamInterface<FolderCase> {};
+class UnusableOutputFolder : public BatchOperationTest, public ::testing::WithParamInterface<FolderCase> { };
 
 // Rather than write into the current folder, or beside the one meant.
 TEST_P(UnusableOutputFolder, LogsOneErrorLineAndTouchesNothing)
@@ -362,7 +362,7 @@ struct ClosedFolderCase {
     const char* reason;
 };
 
-class BatchIntoClosedFolder : public BatchOperationTest, public ::testing::WithParamInterface<ClosedFolderCase> {};
+class BatchIntoClosedFolder : public BatchOperationTest, public ::testing::WithParamInterface<ClosedFolderCase> { };
 
 // Each archive would fail for the folder's reason, each with its own line: the first says it for all.
 TEST_P(BatchIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
@@ -385,25 +385,25 @@ TEST_P(BatchIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchIntoClosedFolder,
-    ::testing::Values(
-        ClosedFolderCase{"CopyOntoReadOnlyFileSystem", BatchOperation::CopyOriginals, false,
-                         test::FolderClosing::ReadOnlyMount, "Error: can't copy ", "Done, 0 originals copied.",
-                         "Read-only file system"},
-        ClosedFolderCase{"MoveOntoReadOnlyFileSystem", BatchOperation::MoveClones, false,
-                         test::FolderClosing::ReadOnlyMount, "Error: can't move ", "Done, 0 clones moved.",
-                         "Read-only file system"},
-        ClosedFolderCase{"MoveIntoReadOnlyFolder", BatchOperation::MoveOriginals, false,
-                         test::FolderClosing::ReadOnlyFolder, "Error: can't move ", "Done, 0 originals moved.",
-                         "Operation not permitted"},
-        ClosedFolderCase{"CopyIntoFolderClosedToTheUser", BatchOperation::CopyOriginals, false,
-                         test::FolderClosing::ClosedToTheUser, "Error: can't copy ", "Done, 0 originals copied.",
-                         "Permission denied"},
-        ClosedFolderCase{"DeleteFromReadOnlyFolder", BatchOperation::DeleteClones, true,
-                         test::FolderClosing::ReadOnlyFolder, "Error: can't delete ",
-                         "Done, 0 clones deleted (moved to the trash, 0 Bytes)", "Operation not permitted"},
-        ClosedFolderCase{"MoveOutOfFolderClosedToTheUser", BatchOperation::MoveClones, true,
-                         test::FolderClosing::ClosedToTheUser, "Error: can't move ", "Done, 0 clones moved.",
-                         "Permission denied"}),
+    ::testing::Values(ClosedFolderCase{"CopyOntoReadOnlyFileSystem", BatchOperation::CopyOriginals, false,
+                                       test::FolderClosing::ReadOnlyMount, "Error: can't copy ",
+                                       "Done, 0 originals copied.", "Read-only file system"},
+                      ClosedFolderCase{"MoveOntoReadOnlyFileSystem", BatchOperation::MoveClones, false,
+                                       test::FolderClosing::ReadOnlyMount, "Error: can't move ",
+                                       "Done, 0 clones moved.", "Read-only file system"},
+                      ClosedFolderCase{"MoveIntoReadOnlyFolder", BatchOperation::MoveOriginals, false,
+                                       test::FolderClosing::ReadOnlyFolder, "Error: can't move ",
+                                       "Done, 0 originals moved.", "Operation not permitted"},
+                      ClosedFolderCase{"CopyIntoFolderClosedToTheUser", BatchOperation::CopyOriginals, false,
+                                       test::FolderClosing::ClosedToTheUser, "Error: can't copy ",
+                                       "Done, 0 originals copied.", "Permission denied"},
+                      ClosedFolderCase{"DeleteFromReadOnlyFolder", BatchOperation::DeleteClones, true,
+                                       test::FolderClosing::ReadOnlyFolder, "Error: can't delete ",
+                                       "Done, 0 clones deleted (moved to the trash, 0 Bytes)",
+                                       "Operation not permitted"},
+                      ClosedFolderCase{"MoveOutOfFolderClosedToTheUser", BatchOperation::MoveClones, true,
+                                       test::FolderClosing::ClosedToTheUser, "Error: can't move ",
+                                       "Done, 0 clones moved.", "Permission denied"}),
     test::CaseName());
 
 TEST_F(BatchOperationTest, UnreadableArchiveFailsAloneAndTheRunGoesOn)
@@ -427,10 +427,10 @@ struct OutputMovedCase {
     const char* name;
     BatchOperation operation;
     bool otherFileSystem; // the output folder on a file system of its own, for a move across
-    bool replaced;        // a new, empty folder takes the output folder's name
+    bool replaced; // a new, empty folder takes the output folder's name
 };
 
-class OutputMovedAway : public BatchOperationTest, public ::testing::WithParamInterface<OutputMovedCase> {};
+class OutputMovedAway : public BatchOperationTest, public ::testing::WithParamInterface<OutputMovedCase> { };
 
 // The copy in progress lands where its folder went; the run goes on into whatever folder has the name, and
 // stops where none has. No temporary copy is left anywhere.
@@ -509,9 +509,8 @@ TEST_F(BatchOperationTest, FailureHalfwayAcrossFileSystemsCostsThatNameAlone)
 
     EXPECT_EQ(RunOn(BatchOperation::MoveClones, {"a", "b", "c"}, output, "7z", failSecondCopy).done, 2);
 
-    EXPECT_EQ(log.lines,
-              QStringList({"Moving clones..", "Error: can't move " + source + "b.7z: Input/output error",
-                           "Done, 2 clones moved."}));
+    EXPECT_EQ(log.lines, QStringList({"Moving clones..", "Error: can't move " + source + "b.7z: Input/output error",
+                                      "Done, 2 clones moved."}));
     test::ExpectEachArchiveOnce({source}, {archives[1]});
     test::ExpectEachArchiveOnce({output}, {archives[0], archives[2]});
 }

@@ -1,11 +1,11 @@
-#include "support/NamedCases.h"
+#include "fileops/FileActions.h"
 #include "ArchiveChecks.h"
 #include "ReadOnlyFolder.h"
 #include "ScopedTmpfs.h"
-#include "fileops/FileActions.h"
 #include "reporting/EventPump.h"
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
+#include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
 #include "text/StringList.h"
@@ -28,8 +28,9 @@ namespace quarvel {
 
 void PrintTo(FileActionResult result, std::ostream* os)
 {
-    static const char* const names[] = {"Done",           "NoFolder",          "SourceMissing", "SourceIsFolder",
-                                        "NotARegularFile", "DestinationExists", "SameFile",      "Failed"};
+    static const char* const names[] = {"Done",           "NoFolder",        "SourceMissing",
+                                        "SourceIsFolder", "NotARegularFile", "DestinationExists",
+                                        "SameFile",       "Failed"};
     *os << names[static_cast<int>(result)];
 }
 
@@ -68,7 +69,7 @@ struct StatTimes {
 
 StatTimes AttributesOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
     return {info.st_mode & 0777, info.st_mtim};
 }
@@ -136,7 +137,7 @@ struct ExistingCase {
     bool destinationGetsTheSource;
 };
 
-class CopyOntoExisting : public FileActionsTest, public ::testing::WithParamInterface<ExistingCase> {};
+class CopyOntoExisting : public FileActionsTest, public ::testing::WithParamInterface<ExistingCase> { };
 
 TEST_P(CopyOntoExisting, ReplacesOnlyWhenAsked)
 {
@@ -156,12 +157,11 @@ TEST_P(CopyOntoExisting, ReplacesOnlyWhenAsked)
               QStringList{"sf2.zip"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopyOntoExisting,
-                         ::testing::Values(ExistingCase{"Keep", ExistingDestination::Keep,
-                                                        FileActionResult::DestinationExists, false},
-                                           ExistingCase{"Replace", ExistingDestination::Replace,
-                                                        FileActionResult::Done, true}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyOntoExisting,
+    ::testing::Values(ExistingCase{"Keep", ExistingDestination::Keep, FileActionResult::DestinationExists, false},
+                      ExistingCase{"Replace", ExistingDestination::Replace, FileActionResult::Done, true}),
+    test::CaseName());
 
 struct EntryCase {
     const char* name;
@@ -169,7 +169,7 @@ struct EntryCase {
     FileActionResult expected;
 };
 
-class NonRegularSource : public FileActionsTest, public ::testing::WithParamInterface<EntryCase> {};
+class NonRegularSource : public FileActionsTest, public ::testing::WithParamInterface<EntryCase> { };
 
 // A FIFO named like an archive must not even be opened for reading: that would wait for a writer forever.
 TEST_P(NonRegularSource, IsNeitherDeletedMovedNorCopied)
@@ -187,13 +187,11 @@ TEST_P(NonRegularSource, IsNeitherDeletedMovedNorCopied)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NonRegularSource,
-    ::testing::Values(EntryCase{"Fifo",
-                                [](const QString& path) {
-                                    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-                                },
-                                FileActionResult::NotARegularFile},
-                      EntryCase{"Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
-                                FileActionResult::SourceIsFolder}),
+    ::testing::Values(
+        EntryCase{"Fifo", [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+                  FileActionResult::NotARegularFile},
+        EntryCase{"Folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+                  FileActionResult::SourceIsFolder}),
     test::CaseName());
 
 TEST_F(FileActionsTest, MissingSourceIsReportedAsSuch)
@@ -259,11 +257,11 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
 
 struct LinkCase {
     const char* name;
-    bool relative;        // the link names its target from its own folder, else from the root
+    bool relative; // the link names its target from its own folder, else from the root
     bool otherFileSystem; // the destination folder is on a file system of its own
 };
 
-class LinkedArchive : public FileActionsTest, public ::testing::WithParamInterface<LinkCase> {};
+class LinkedArchive : public FileActionsTest, public ::testing::WithParamInterface<LinkCase> { };
 
 // An archive kept elsewhere and linked into the source folder arrives as the archive itself: a link
 // moved into another folder could point at nothing there. The target stays where it is.
@@ -325,7 +323,7 @@ struct LeftoverCase {
     bool removed;
 };
 
-class Leftover : public FileActionsTest, public ::testing::WithParamInterface<LeftoverCase> {};
+class Leftover : public FileActionsTest, public ::testing::WithParamInterface<LeftoverCase> { };
 
 // A run killed in the middle of a copy leaves its temporary copy; what looks like one but was not written
 // by a copy is someone else's, and stays.
@@ -387,10 +385,10 @@ TEST_F(FileActionsTest, CopyInProgressOutlivesAClearingOfItsFolder)
 struct LongNameCase {
     const char* name;
     const char* character; // repeated to make the name's stem
-    int repeats;           // with ".7z", the name's length in bytes: up to the limit of 255
+    int repeats; // with ".7z", the name's length in bytes: up to the limit of 255
 };
 
-class LongName : public FileActionsTest, public ::testing::WithParamInterface<LongNameCase> {};
+class LongName : public FileActionsTest, public ::testing::WithParamInterface<LongNameCase> { };
 
 // Names the copy in progress, checking that the file system could take it whole.
 QString TemporaryName(const QString& folder)
@@ -541,37 +539,37 @@ TEST_P(FileFault, LeavesEveryArchiveWholeAndOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Matrix, FileFault,
-    ::testing::Values(
-        FaultCase{"MoveIntoReadOnlyFolder", Action::Move, Destination::ReadOnlyFolder, Interference::None, false,
-                  FileActionResult::Failed},
-        FaultCase{"CopyIntoReadOnlyFolder", Action::CopyReplace, Destination::ReadOnlyFolder, Interference::None,
-                  true, FileActionResult::Failed},
-        FaultCase{"MoveOntoReadOnlyFileSystem", Action::Move, Destination::ReadOnlyFileSystem, Interference::None,
-                  false, FileActionResult::Failed},
-        FaultCase{"MoveOntoOlderCopy", Action::Move, Destination::SameFileSystem, Interference::None, true,
-                  FileActionResult::DestinationExists},
-        FaultCase{"MoveAcrossOntoOlderCopy", Action::Move, Destination::OtherFileSystem, Interference::None, true,
-                  FileActionResult::DestinationExists},
-        FaultCase{"DestinationAppearsDuringCopy", Action::CopyKeep, Destination::SameFileSystem,
-                  Interference::DestinationAppears, false, FileActionResult::DestinationExists},
-        FaultCase{"DestinationAppearsDuringMoveAcross", Action::Move, Destination::OtherFileSystem,
-                  Interference::DestinationAppears, false, FileActionResult::DestinationExists},
-        FaultCase{"FileSystemFillsUpDuringMoveAcross", Action::Move, Destination::FullFileSystem,
-                  Interference::None, false, FileActionResult::Failed},
-        FaultCase{"FileSystemFillsUpDuringCopyOverOlder", Action::CopyReplace, Destination::FullFileSystem,
-                  Interference::None, true, FileActionResult::Failed},
-        FaultCase{"WriteFailsDuringMoveAcross", Action::Move, Destination::OtherFileSystem,
-                  Interference::WriteFails, false, FileActionResult::Failed},
-        FaultCase{"WriteFailsDuringCopyOverOlder", Action::CopyReplace, Destination::SameFileSystem,
-                  Interference::WriteFails, true, FileActionResult::Failed},
-        FaultCase{"MoveOntoItself", Action::Move, Destination::SourceFolder, Interference::None, false,
-                  FileActionResult::SameFile},
-        FaultCase{"MoveOntoItselfSpelledWithDot", Action::Move, Destination::SourceFolderSpelledWithDot,
-                  Interference::None, false, FileActionResult::SameFile},
-        FaultCase{"CopyOntoItself", Action::CopyReplace, Destination::SourceFolder, Interference::None, false,
-                  FileActionResult::SameFile},
-        FaultCase{"CopyOntoItselfThroughLinkedFolder", Action::CopyReplace, Destination::LinkToSourceFolder,
-                  Interference::None, false, FileActionResult::SameFile}),
+    ::testing::Values(FaultCase{"MoveIntoReadOnlyFolder", Action::Move, Destination::ReadOnlyFolder, Interference::None,
+                                false, FileActionResult::Failed},
+                      FaultCase{"CopyIntoReadOnlyFolder", Action::CopyReplace, Destination::ReadOnlyFolder,
+                                Interference::None, true, FileActionResult::Failed},
+                      FaultCase{"MoveOntoReadOnlyFileSystem", Action::Move, Destination::ReadOnlyFileSystem,
+                                Interference::None, false, FileActionResult::Failed},
+                      FaultCase{"MoveOntoOlderCopy", Action::Move, Destination::SameFileSystem, Interference::None,
+                                true, FileActionResult::DestinationExists},
+                      FaultCase{"MoveAcrossOntoOlderCopy", Action::Move, Destination::OtherFileSystem,
+                                Interference::None, true, FileActionResult::DestinationExists},
+                      FaultCase{"DestinationAppearsDuringCopy", Action::CopyKeep, Destination::SameFileSystem,
+                                Interference::DestinationAppears, false, FileActionResult::DestinationExists},
+                      FaultCase{"DestinationAppearsDuringMoveAcross", Action::Move, Destination::OtherFileSystem,
+                                Interference::DestinationAppears, false, FileActionResult::DestinationExists},
+                      FaultCase{"FileSystemFillsUpDuringMoveAcross", Action::Move, Destination::FullFileSystem,
+                                Interference::None, false, FileActionResult::Failed},
+                      FaultCase{"FileSystemFillsUpDuringCopyOverOlder", Action::CopyReplace,
+                                Destination::FullFileSystem, Interference::None, true, FileActionResult::Failed},
+                      FaultCase{"WriteFailsDuringMoveAcross", Action::Move, Destination::OtherFileSystem,
+                                Interference::WriteFails, false, FileActionResult::Failed},
+                      FaultCase{"WriteFailsDuringCopyOverOlder", Action::CopyReplace, Destination::SameFileSystem,
+                                Interference::WriteFails, true, FileActionResult::Failed},
+                      FaultCase{"MoveOntoItself", Action::Move, Destination::SourceFolder, Interference::None, false,
+                                FileActionResult::SameFile},
+                      FaultCase{"MoveOntoItselfSpelledWithDot", Action::Move, Destination::SourceFolderSpelledWithDot,
+                                Interference::None, false, FileActionResult::SameFile},
+                      FaultCase{"CopyOntoItself", Action::CopyReplace, Destination::SourceFolder, Interference::None,
+                                false, FileActionResult::SameFile},
+                      FaultCase{"CopyOntoItselfThroughLinkedFolder", Action::CopyReplace,
+                                Destination::LinkToSourceFolder, Interference::None, false,
+                                FileActionResult::SameFile}),
     test::CaseName());
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "support/NamedCases.h"
+#include "fileops/SelectionOperation.h"
 #include "ArchiveChecks.h"
 #include "ClosedFolder.h"
 #include "PermissionsEnforced.h"
@@ -6,7 +6,7 @@
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
 #include "fileops/OperationJournal.h"
-#include "fileops/SelectionOperation.h"
+#include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -126,8 +126,8 @@ TEST_F(SelectionOperationTest, CopyOntoExistingArchivesFailsForEachAndKeepsThem)
 
     EXPECT_EQ(RunOn(SelectionAction::Copy, {0, 1, 2}, output), 1);
 
-    EXPECT_EQ(log.lines, QStringList({"Failed: b.7z: File exists", "Failed: c.7z: File exists",
-                                      "Finished, files processed: 1"}));
+    EXPECT_EQ(log.lines,
+              QStringList({"Failed: b.7z: File exists", "Failed: c.7z: File exists", "Finished, files processed: 1"}));
     test::ExpectEachArchiveOnce({source}, sources);
     test::ExpectEachArchiveOnce({output}, {sources[0], olders[0], olders[1]});
 }
@@ -191,9 +191,9 @@ TEST_F(SelectionOperationTest, UnusableDestinationLogsOneLineAndTouchesNothing)
         EXPECT_EQ(RunOn(action, {0}, missing), 0);
     }
 
-    EXPECT_EQ(log.lines, QStringList({"Error: no output folder chosen.", "Error: can't find output folder " + missing,
-                                      "Error: no output folder chosen.",
-                                      "Error: can't find output folder " + missing}));
+    EXPECT_EQ(log.lines,
+              QStringList({"Error: no output folder chosen.", "Error: can't find output folder " + missing,
+                           "Error: no output folder chosen.", "Error: can't find output folder " + missing}));
     EXPECT_TRUE(progress.maxima.empty());
     test::ExpectEachArchiveOnce({source, output}, {a});
 }
@@ -207,7 +207,7 @@ struct ClosedFolderCase {
 };
 
 class SelectionIntoClosedFolder : public SelectionOperationTest,
-                                  public ::testing::WithParamInterface<ClosedFolderCase> {};
+                                  public ::testing::WithParamInterface<ClosedFolderCase> { };
 
 TEST_P(SelectionIntoClosedFolder, StopsAtTheFirstFailureNamingTheFolderAndTheReason)
 {

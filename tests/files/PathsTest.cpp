@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "files/Paths.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +53,8 @@ TEST(Paths, ArchiveBaseNameIsOneFileNameWithRoomForItsExtension)
     EXPECT_TRUE(IsArchiveBaseName(u"...a"));
     EXPECT_TRUE(IsArchiveBaseName(QString(251, u'n')));
     EXPECT_FALSE(IsArchiveBaseName(QString(252, u'n')));
-    EXPECT_TRUE(IsArchiveBaseName(e.repeated(125) + u'n'));   // 251 bytes in UTF-8
-    EXPECT_FALSE(IsArchiveBaseName(e.repeated(126)));          // 252 bytes
+    EXPECT_TRUE(IsArchiveBaseName(e.repeated(125) + u'n')); // 251 bytes in UTF-8
+    EXPECT_FALSE(IsArchiveBaseName(e.repeated(126))); // 252 bytes
     for (const QString& name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
                                 QStringLiteral("a\\b"), QStringLiteral("c:b"), QStringLiteral("tab\there"),
                                 QStringLiteral("x") + QChar(u'\0'), QStringLiteral("del") + QChar(0x7F)})

@@ -22,7 +22,7 @@ QByteArray RunToEnd(const QString& program, const QStringList& arguments)
 void InstallInto(const QTemporaryDir& prefix)
 {
     RunToEnd(QStringLiteral(QUARVEL_CMAKE_COMMAND),
-        {"--install", QStringLiteral(QUARVEL_BUILD_DIR), "--prefix", prefix.path()});
+             {"--install", QStringLiteral(QUARVEL_BUILD_DIR), "--prefix", prefix.path()});
 }
 
 QByteArray Contents(const QString& path)

@@ -1,5 +1,5 @@
-#include "support/NamedCases.h"
 #include "markup/TLibXML2.h"
+#include "support/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +42,11 @@ struct ItemCase {
     const char* name;
     QString body;
     QString item;
-    QString expected;     // GetItem
+    QString expected; // GetItem
     QString expectedCase; // GetItemCase
 };
 
-class TLibXML2Items : public ::testing::TestWithParam<ItemCase> {};
+class TLibXML2Items : public ::testing::TestWithParam<ItemCase> { };
 
 TEST_P(TLibXML2Items, ReadTheTextUpToTheNextClosingTag)
 {
@@ -58,37 +58,38 @@ TEST_P(TLibXML2Items, ReadTheTextUpToTheNextClosingTag)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TLibXML2Items,
-    ::testing::Values(
-        ItemCase{"CDataMarkersGo", "<description><![CDATA[Puck Man & co]]></description>", "description",
-                 "Puck Man & co", "Puck Man & co"},
-        ItemCase{"EmptyCData", "<description><![CDATA[]]></description>", "description", "", ""},
-        ItemCase{"OnlyTheFirstCDataMarkersGo", "<n>x<![CDATA[a]]>y<![CDATA[b]]>z</n>", "n", "xay<![CDATA[b]]>z",
-                 "xay<![CDATA[b]]>z"},
-        ItemCase{"EndMarkerGoesWhereverItStands", "<d>a]]>b]]>c</d>", "d", "ab]]>c", "ab]]>c"},
-        ItemCase{"EndMarkerIsLookedForAfterTheStartMarkerWent", "<d>]]<![CDATA[>x</d>", "d", "x", "x"},
-        ItemCase{"MarkersMatchLetterCase", "<d><![cdata[x]]></d>", "d", "<![cdata[x", "<![cdata[x"},
-        ItemCase{"EmptyElement", "<year></year>", "year", "", ""},
-        ItemCase{"EmptyElementFormIsNotFound", "<year/>", "year", "", ""},
-        ItemCase{"ClosingTagOfAnotherElementEndsTheItem", "<d>a<b>x</b></d>", "d", "a<b>x", "a<b>x"},
-        ItemCase{"EntitiesStayAsWritten", "<g>2&amp;3</g>", "g", "2&amp;3", "2&amp;3"},
-        ItemCase{"TagLetterCase", "<Year>1981</Year>", "year", "1981", ""},
-        ItemCase{"TextKeepsItsLetterCase", "<YEAR>AbC</YEAR>", "year", "AbC", ""},
-        ItemCase{"ExactCaseWinsOverAnEarlierFoldedOne", "<YEAR>1</YEAR><year>2</year>", "year", "1", "2"},
-        ItemCase{"FirstOccurrenceWins", "<d>one</d><d>two</d>", "d", "one", "one"},
-        ItemCase{"TagWithAttributesIsNotFound", "<d x=\"1\">v</d>", "d", "", ""},
-        ItemCase{"NoClosingTagAfterTheItem", "<d>abc", "d", "", ""},
-        ItemCase{"ClosingTagBeforeTheItemDoesNotCount", "</x><d>abc", "d", "", ""},
-        ItemCase{"ClosingSearchStartsAtTheTag", "</x>abc</y>", "/x", "", ""},
-        ItemCase{"PatternInsideAComment", "<!--<d>old</d>--><d>new</d>", "d", "old", "old"},
-        ItemCase{"LongerNameIsAnotherElement", "<years>9</years><year>1</year>", "year", "1", "1"},
-        ItemCase{"ItemCanSpanLines", "<d>a\r\nb</d>", "d", "a\r\nb", "a\r\nb"},
-        ItemCase{"NonAsciiTextIsIntact", QString::fromUtf8("<d>Pok\xC3\xA9mon \xE3\x83\x9D\xF0\x9F\x8E\xAE</d>"), "d",
-                 QString::fromUtf8("Pok\xC3\xA9mon \xE3\x83\x9D\xF0\x9F\x8E\xAE"),
-                 QString::fromUtf8("Pok\xC3\xA9mon \xE3\x83\x9D\xF0\x9F\x8E\xAE")},
-        ItemCase{"OnlyAsciiLettersFold", QString::fromUtf8("<\xC3\x89t\xC3\xA9>x</\xC3\x89t\xC3\xA9>"),
-                 QString::fromUtf8("\xC3\xA9T\xC3\xA9"), "", ""},
-        ItemCase{"NonAsciiNameWithFoldedLetters", QString::fromUtf8("<\xC3\xA9T\xC3\xA9>x</\xC3\xA9T\xC3\xA9>"),
-                 QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "x", ""}),
+    ::testing::Values(ItemCase{"CDataMarkersGo", "<description><![CDATA[Puck Man & co]]></description>", "description",
+                               "Puck Man & co", "Puck Man & co"},
+                      ItemCase{"EmptyCData", "<description><![CDATA[]]></description>", "description", "", ""},
+                      ItemCase{"OnlyTheFirstCDataMarkersGo", "<n>x<![CDATA[a]]>y<![CDATA[b]]>z</n>", "n",
+                               "xay<![CDATA[b]]>z", "xay<![CDATA[b]]>z"},
+                      ItemCase{"EndMarkerGoesWhereverItStands", "<d>a]]>b]]>c</d>", "d", "ab]]>c", "ab]]>c"},
+                      ItemCase{"EndMarkerIsLookedForAfterTheStartMarkerWent", "<d>]]<![CDATA[>x</d>", "d", "x", "x"},
+                      ItemCase{"MarkersMatchLetterCase", "<d><![cdata[x]]></d>", "d", "<![cdata[x", "<![cdata[x"},
+                      ItemCase{"EmptyElement", "<year></year>", "year", "", ""},
+                      ItemCase{"EmptyElementFormIsNotFound", "<year/>", "year", "", ""},
+                      ItemCase{"ClosingTagOfAnotherElementEndsTheItem", "<d>a<b>x</b></d>", "d", "a<b>x", "a<b>x"},
+                      ItemCase{"EntitiesStayAsWritten", "<g>2&amp;3</g>", "g", "2&amp;3", "2&amp;3"},
+                      ItemCase{"TagLetterCase", "<Year>1981</Year>", "year", "1981", ""},
+                      ItemCase{"TextKeepsItsLetterCase", "<YEAR>AbC</YEAR>", "year", "AbC", ""},
+                      ItemCase{"ExactCaseWinsOverAnEarlierFoldedOne", "<YEAR>1</YEAR><year>2</year>", "year", "1", "2"},
+                      ItemCase{"FirstOccurrenceWins", "<d>one</d><d>two</d>", "d", "one", "one"},
+                      ItemCase{"TagWithAttributesIsNotFound", "<d x=\"1\">v</d>", "d", "", ""},
+                      ItemCase{"NoClosingTagAfterTheItem", "<d>abc", "d", "", ""},
+                      ItemCase{"ClosingTagBeforeTheItemDoesNotCount", "</x><d>abc", "d", "", ""},
+                      ItemCase{"ClosingSearchStartsAtTheTag", "</x>abc</y>", "/x", "", ""},
+                      ItemCase{"PatternInsideAComment", "<!--<d>old</d>--><d>new</d>", "d", "old", "old"},
+                      ItemCase{"LongerNameIsAnotherElement", "<years>9</years><year>1</year>", "year", "1", "1"},
+                      ItemCase{"ItemCanSpanLines", "<d>a\r\nb</d>", "d", "a\r\nb", "a\r\nb"},
+                      ItemCase{"NonAsciiTextIsIntact",
+                               QString::fromUtf8("<d>Pok\xC3\xA9mon \xE3\x83\x9D\xF0\x9F\x8E\xAE</d>"), "d",
+                               QString::fromUtf8("Pok\xC3\xA9mon \xE3\x83\x9D\xF0\x9F\x8E\xAE"),
+                               QString::fromUtf8("Pok\xC3\xA9mon \xE3\x83\x9D\xF0\x9F\x8E\xAE")},
+                      ItemCase{"OnlyAsciiLettersFold", QString::fromUtf8("<\xC3\x89t\xC3\xA9>x</\xC3\x89t\xC3\xA9>"),
+                               QString::fromUtf8("\xC3\xA9T\xC3\xA9"), "", ""},
+                      ItemCase{"NonAsciiNameWithFoldedLetters",
+                               QString::fromUtf8("<\xC3\xA9T\xC3\xA9>x</\xC3\xA9T\xC3\xA9>"),
+                               QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "x", ""}),
     test::CaseName());
 
 struct IntCase {
@@ -97,7 +98,7 @@ struct IntCase {
     qint32 expected;
 };
 
-class TLibXML2ItemInt : public ::testing::TestWithParam<IntCase> {};
+class TLibXML2ItemInt : public ::testing::TestWithParam<IntCase> { };
 
 TEST_P(TLibXML2ItemInt, ReadsTheItemAsAnInteger)
 {
@@ -121,7 +122,7 @@ struct SubItemCase {
     QString expected;
 };
 
-class TLibXML2SubItems : public ::testing::TestWithParam<SubItemCase> {};
+class TLibXML2SubItems : public ::testing::TestWithParam<SubItemCase> { };
 
 TEST_P(TLibXML2SubItems, ReadTheAttributeOfTheFirstOpeningTag)
 {
@@ -129,7 +130,8 @@ TEST_P(TLibXML2SubItems, ReadTheAttributeOfTheFirstOpeningTag)
     EXPECT_EQ(LoadedNode(c.body).GetSubItem(c.element, c.attribute), c.expected);
 }
 
-const QString FullMachine = QStringLiteral("<machine name=\"x\" sourcefile=\"s\" cloneof=\"y\" romof=\"y\"><year>1</year>");
+const QString FullMachine = QStringLiteral(
+    "<machine name=\"x\" sourcefile=\"s\" cloneof=\"y\" romof=\"y\"><year>1</year>");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TLibXML2SubItems,

@@ -1,5 +1,5 @@
-#include "support/NamedCases.h"
 #include "markup/TLibXML2.h"
+#include "support/NamedCases.h"
 
 #include <QStringList>
 
@@ -50,7 +50,7 @@ struct ScanCase {
     QStringList nodes; // the text of every node found, in order
 };
 
-class TLibXML2ScanCases : public ::testing::TestWithParam<ScanCase> {};
+class TLibXML2ScanCases : public ::testing::TestWithParam<ScanCase> { };
 
 TEST_P(TLibXML2ScanCases, FindsTheNodesAndTheirTexts)
 {
@@ -70,18 +70,29 @@ TEST_P(TLibXML2ScanCases, FindsTheNodesAndTheirTexts)
 INSTANTIATE_TEST_SUITE_P(
     Extended, TLibXML2ScanCases,
     ::testing::Values(
-        ScanCase{"NoClosingTagsRunToTheNextNode", "<a x=\"1\">one<a x=\"2\">two", "a", true,
+        ScanCase{"NoClosingTagsRunToTheNextNode",
+                 "<a x=\"1\">one<a x=\"2\">two",
+                 "a",
+                 true,
                  {"<a x=\"1\">one", "<a x=\"2\">two"}},
-        ScanCase{"StrayClosingTagFirst", "</a><a x=\"1\">one</a><a x=\"2\">two", "a", true,
-                 {"<a x=\"1\">one", ""}},
-        ScanCase{"NestedNodesOverlap", "<a x=\"1\">one<a x=\"2\">two</a>three</a>", "a", true,
+        ScanCase{"StrayClosingTagFirst", "</a><a x=\"1\">one</a><a x=\"2\">two", "a", true, {"<a x=\"1\">one", ""}},
+        ScanCase{"NestedNodesOverlap",
+                 "<a x=\"1\">one<a x=\"2\">two</a>three</a>",
+                 "a",
+                 true,
                  {"<a x=\"1\">one<a x=\"2\">two", "<a x=\"2\">two</a>three"}},
-        ScanCase{"PatternInsideAComment", "<!--<machine old--><machine name=\"a\"></machine>", "machine", true,
+        ScanCase{"PatternInsideAComment",
+                 "<!--<machine old--><machine name=\"a\"></machine>",
+                 "machine",
+                 true,
                  {"<machine old--><machine name=\"a\">", ""}},
-        ScanCase{"NodesTheClosingTagsNeverReachStayEmpty", "<a x=\"1\">one</a><a x=\"2\">two", "a", true,
+        ScanCase{"NodesTheClosingTagsNeverReachStayEmpty",
+                 "<a x=\"1\">one</a><a x=\"2\">two",
+                 "a",
+                 true,
                  {"<a x=\"1\">one", ""}},
-        ScanCase{"ClosingTagsBeyondTheLastNodeAreLeftOver", "<a x=\"1\">one</a></a></a>", "a", true,
-                 {"<a x=\"1\">one"}},
+        ScanCase{
+            "ClosingTagsBeyondTheLastNodeAreLeftOver", "<a x=\"1\">one</a></a></a>", "a", true, {"<a x=\"1\">one"}},
         ScanCase{"OnlyStrayClosingTagsGiveAnEmptyNode", "</a></a><a x=\"1\">z", "a", true, {""}},
         ScanCase{"LastNodeWithoutClosingRunsToTheEnd", "<a ", "a", true, {"<a "}},
         ScanCase{"OverlappingOpeningPatternsAreNodesEach", "<b <b <b x", "b <b", true, {"<b ", "<b <b x"}},
@@ -91,21 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"LetterCaseMustMatch", "<Machine name=\"a\"></Machine>", "machine", true, {}},
         ScanCase{"NonAsciiTextIsKept",
                  QString::fromUtf8("<m n=\"\xC3\xA9\">Pok\xC3\xA9mon \xE3\x83\x9D</m><m n=\"2\">\xF0\x9F\x8E\xAE</m>"),
-                 "m", true,
+                 "m",
+                 true,
                  {QString::fromUtf8("<m n=\"\xC3\xA9\">Pok\xC3\xA9mon \xE3\x83\x9D"),
                   QString::fromUtf8("<m n=\"2\">\xF0\x9F\x8E\xAE")}}),
     test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Plain, TLibXML2ScanCases,
-    ::testing::Values(
-        ScanCase{"LastClosingTagMissing", "<b>one</b><b>two", "b", false, {"one", ""}},
-        ScanCase{"EmptyElement", "<b></b>", "b", false, {""}},
-        ScanCase{"OpeningTagAtTheVeryEnd", "x<b>", "b", false, {""}},
-        ScanCase{"NestingIsNotFollowed", "<b>1<b>2</b>3</b><b>4</b>", "b", false, {"1<b>2", "4"}},
-        ScanCase{"OnlyTheExactTagCounts", "<b x=\"1\">a</b><B>c</B><b >d</b>", "b", false, {}},
-        ScanCase{"ContentSpansLines", "<Settings>\r\n    <a>1</a>\r\n</Settings>\r\n", "Settings", false,
-                 {"\r\n    <a>1</a>\r\n"}}),
+    ::testing::Values(ScanCase{"LastClosingTagMissing", "<b>one</b><b>two", "b", false, {"one", ""}},
+                      ScanCase{"EmptyElement", "<b></b>", "b", false, {""}},
+                      ScanCase{"OpeningTagAtTheVeryEnd", "x<b>", "b", false, {""}},
+                      ScanCase{"NestingIsNotFollowed", "<b>1<b>2</b>3</b><b>4</b>", "b", false, {"1<b>2", "4"}},
+                      ScanCase{"OnlyTheExactTagCounts", "<b x=\"1\">a</b><B>c</B><b >d</b>", "b", false, {}},
+                      ScanCase{"ContentSpansLines",
+                               "<Settings>\r\n    <a>1</a>\r\n</Settings>\r\n",
+                               "Settings",
+                               false,
+                               {"\r\n    <a>1</a>\r\n"}}),
     test::CaseName());
 
 TEST(TLibXML2Scan, EmptyDataFindsNothingAndKeepsTheLoadedNode)

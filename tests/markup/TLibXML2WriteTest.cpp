@@ -1,8 +1,8 @@
-#include "support/NamedCases.h"
 #include "markup/TLibXML2.h"
+#include "support/NamedCases.h"
 
-#include "support/TestFiles.h"
 #include "base/QuarvelError.h"
+#include "support/TestFiles.h"
 #include "text/StringList.h"
 #include "text/TextLines.h"
 
@@ -31,7 +31,7 @@ struct WriteCase {
     QByteArray line; // UTF-8, with its CR LF
 };
 
-class TLibXML2Writer : public ::testing::TestWithParam<WriteCase> {};
+class TLibXML2Writer : public ::testing::TestWithParam<WriteCase> { };
 
 TEST_P(TLibXML2Writer, AppendsOneLine)
 {
@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NonAsciiChild",
                   [](TLibXML2& d) { d.WAddChild(QStringLiteral("v"), QString::fromUtf8("C:\\Rom\xC3\xA9s")); },
                   "    <v>C:\\Rom\xC3\xA9s</v>\r\n"},
-        WriteCase{"NegativeInteger", [](TLibXML2& d) { d.WAddChildInt(QStringLiteral("n"), -5); },
-                  "    <n>-5</n>\r\n"},
+        WriteCase{"NegativeInteger", [](TLibXML2& d) { d.WAddChildInt(QStringLiteral("n"), -5); }, "    <n>-5</n>\r\n"},
         WriteCase{"LowestInteger", [](TLibXML2& d) { d.WAddChildInt(QStringLiteral("n"), -2147483647 - 1); },
                   "    <n>-2147483648</n>\r\n"},
         WriteCase{"LargeIntegerWithoutGrouping", [](TLibXML2& d) { d.WAddChildInt(QStringLiteral("n"), 1234567); },
@@ -105,7 +104,7 @@ struct ReadBackCase {
     QString readBack;
 };
 
-class TLibXML2ReadBack : public ::testing::TestWithParam<ReadBackCase> {};
+class TLibXML2ReadBack : public ::testing::TestWithParam<ReadBackCase> { };
 
 TEST_P(TLibXML2ReadBack, ValueWrittenIsReadAsFarAsTheNextClosingTag)
 {
@@ -118,14 +117,13 @@ TEST_P(TLibXML2ReadBack, ValueWrittenIsReadAsFarAsTheNextClosingTag)
     EXPECT_EQ(doc.GetItem(QStringLiteral("v")), GetParam().readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, TLibXML2ReadBack,
-    ::testing::Values(ReadBackCase{"Plain", "x", "x"}, ReadBackCase{"Empty", "", ""},
-                      ReadBackCase{"ClosingTagInside", "a</c>", "a"},
-                      ReadBackCase{"AmpersandAndBracket", "a & b <c> \"d\"", "a & b <c> \"d\""},
-                      ReadBackCase{"Path", QString::fromUtf8("/home/\xC3\xA9l\xC3\xA8ve/roms/"),
-                                   QString::fromUtf8("/home/\xC3\xA9l\xC3\xA8ve/roms/")}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Values, TLibXML2ReadBack,
+                         ::testing::Values(ReadBackCase{"Plain", "x", "x"}, ReadBackCase{"Empty", "", ""},
+                                           ReadBackCase{"ClosingTagInside", "a</c>", "a"},
+                                           ReadBackCase{"AmpersandAndBracket", "a & b <c> \"d\"", "a & b <c> \"d\""},
+                                           ReadBackCase{"Path", QString::fromUtf8("/home/\xC3\xA9l\xC3\xA8ve/roms/"),
+                                                        QString::fromUtf8("/home/\xC3\xA9l\xC3\xA8ve/roms/")}),
+                         test::CaseName());
 
 TEST(TLibXML2Write, TagWrittenInsideAnEarlierValueIsFoundFirst)
 {

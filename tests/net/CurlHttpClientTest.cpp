@@ -1,10 +1,10 @@
-#include "support/NamedCases.h"
 #include "net/CurlHttpClient.h"
+#include "base/QuarvelError.h"
 #include "net/HttpAborted.h"
 #include "support/HttpReplies.h"
+#include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
-#include "base/QuarvelError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -93,10 +93,11 @@ TEST_F(CurlHttpClientTest, GoesThroughTheProxyTheEnvironmentNames)
 {
     ScriptedHttpServer proxy({Answer(Response("HTTP/1.1 200 OK", "6"))});
     environment_.Set("http_proxy", proxy.Url(QString()).toEncoded());
-    const GetResult result = Get(QUrl(QString::fromUtf8("http://b\xC3\xBC" "cher.invalid/apps/Quarvel/ver")));
+    const GetResult result = Get(QUrl(QString::fromUtf8("http://b\xC3\xBC"
+                                                        "cher.invalid/apps/Quarvel/ver")));
     EXPECT_EQ(result, (GetResult{200, "6", std::nullopt}));
     EXPECT_EQ(proxy.Requests(), QList<QByteArray>{ExpectedRequest("http://xn--bcher-kva.invalid/apps/Quarvel/ver",
-                                                                   "xn--bcher-kva.invalid")});
+                                                                  "xn--bcher-kva.invalid")});
 }
 
 // A web server sets HTTP_PROXY from a request's Proxy header, so only the lower-case name counts.
@@ -117,7 +118,7 @@ struct ResponseCase {
     std::chrono::milliseconds timeLimit = 20s;
 };
 
-class Responses : public CurlHttpClientTest, public ::testing::WithParamInterface<ResponseCase> {};
+class Responses : public CurlHttpClientTest, public ::testing::WithParamInterface<ResponseCase> { };
 
 TEST_P(Responses, EndAsTheServerAnswered)
 {
@@ -150,13 +151,14 @@ const GetResult HeaderTooLarge = Failure("Response header too large");
 INSTANTIATE_TEST_SUITE_P(
     Cases, Responses,
     ::testing::Values(
-        ResponseCase{"NotFoundGivesItsReasonPhrase", {Answer(Response("HTTP/1.1 404 Not Found", "gone"))},
-                     Failure("Not Found")},
+        ResponseCase{
+            "NotFoundGivesItsReasonPhrase", {Answer(Response("HTTP/1.1 404 Not Found", "gone"))}, Failure("Not Found")},
         ResponseCase{"UnusualReasonPhraseAsSent",
                      {Answer(Response("HTTP/1.1 500 Kaputt: D\xC3\xA4mon  entwichen ", "7"))},
                      Failure("Kaputt: D\xC3\xA4mon  entwichen ")},
         ResponseCase{"ServerErrorWithoutReasonPhrase", {Answer(Response("HTTP/1.1 503", ""))}, Failure("")},
-        ResponseCase{"UnauthorisedReadsAsSuccess", {Answer(Response("HTTP/1.1 401 Unauthorized", "6"))},
+        ResponseCase{"UnauthorisedReadsAsSuccess",
+                     {Answer(Response("HTTP/1.1 401 Unauthorized", "6"))},
                      GetResult{401, "6", std::nullopt}},
         ResponseCase{"ProxyAuthenticationReadsAsSuccess",
                      {Answer(Response("HTTP/1.1 407 Proxy Authentication Required", "7"))},
@@ -165,62 +167,75 @@ INSTANTIATE_TEST_SUITE_P(
         ResponseCase{"ChunkedBody",
                      {Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n1\r\n1\r\n2\r\n0\r\n\r\n")},
                      GetResult{200, "12", std::nullopt}},
-        ResponseCase{"BodyEndedByClosing", {Answer("HTTP/1.0 200 OK\r\n\r\n7", Then::Close)},
-                     GetResult{200, "7", std::nullopt}},
+        ResponseCase{
+            "BodyEndedByClosing", {Answer("HTTP/1.0 200 OK\r\n\r\n7", Then::Close)}, GetResult{200, "7", std::nullopt}},
         ResponseCase{"InterimResponseBeforeTheAnswer",
                      {Answer("HTTP/1.1 100 Continue\r\n\r\n" + Response("HTTP/1.1 404 Not Here", ""))},
                      Failure("Not Here")},
-        ResponseCase{"BodyCutShortIsAFailure", {Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n1", Then::Close)},
+        ResponseCase{"BodyCutShortIsAFailure",
+                     {Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n1", Then::Close)},
                      Failure("transfer closed with 1 bytes remaining to read")},
-        ResponseCase{"ClosedBeforeTheStatusLine", {Answer({}, Then::Close)},
+        ResponseCase{"ClosedBeforeTheStatusLine",
+                     {Answer({}, Then::Close)},
                      Failure("HTTP no status code (connection closed prematurely)")},
-        ResponseCase{"BodyAtTheSizeCap", {Answer(Response("HTTP/1.1 200 OK", OneMiB))},
-                     GetResult{200, OneMiB, std::nullopt}},
-        ResponseCase{"BodyOverTheSizeCap", {Answer(Response("HTTP/1.1 200 OK", OneMiB + "7"))},
+        ResponseCase{
+            "BodyAtTheSizeCap", {Answer(Response("HTTP/1.1 200 OK", OneMiB))}, GetResult{200, OneMiB, std::nullopt}},
+        ResponseCase{"BodyOverTheSizeCap",
+                     {Answer(Response("HTTP/1.1 200 OK", OneMiB + "7"))},
                      Failure("Response body larger than 1048576 bytes")},
         ResponseCase{"ChunkedBodyOverTheSizeCap",
                      {Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\n" + OneMiB
                              + "\r\n1\r\n7\r\n0\r\n\r\n")},
                      Failure("Response body larger than 1048576 bytes")},
         ResponseCase{"AcceptsAndNeverAnswers", {Answer({}, Then::Stall)}, Failure("Request aborted on timeout"), 300ms},
-        ResponseCase{"StallsMidBody", {Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n12", Then::Stall)},
-                     Failure("Request aborted on timeout"), 300ms},
+        ResponseCase{"StallsMidBody",
+                     {Answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n12", Then::Stall)},
+                     Failure("Request aborted on timeout"),
+                     300ms},
         // Longer in all than the time-out, but never silent for long: the time-out counts from
         // the last traffic, not from the start.
         ResponseCase{"SlowButSteadyBody",
-                     {ServerReply{.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", "1", "2", "3", "4",
-                                             "5", "6", "7", "8", "9", "0", "1", "2"},
+                     {ServerReply{.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n", "1", "2", "3", "4", "5",
+                                             "6", "7", "8", "9", "0", "1", "2"},
                                   .pauseBetweenPiecesMs = 100}},
-                     GetResult{200, "123456789012", std::nullopt}, 1s},
+                     GetResult{200, "123456789012", std::nullopt},
+                     1s},
         // Never silent for the inactivity time-out, but longer in all than the GET may take.
-        ResponseCase{"TrickleBeyondTheTimeLimit", {test::Trickle("1234567890123456789", 100)},
-                     Failure("Request aborted on timeout"), 1s, 500ms},
-        ResponseCase{"ClosedInsideTheHeader", {Answer("HTTP/1.1 200 OK\r\nContent-Le", Then::Close)},
-                     HeaderIncomplete},
-        ResponseCase{"ClosedRightAfterTheStatusLine", {Answer("HTTP/1.1 200 OK\r\n", Then::Close)},
-                     HeaderIncomplete},
-        ResponseCase{"ClosedAfterAnInterimResponse", {Answer("HTTP/1.1 100 Continue\r\n\r\n", Then::Close)},
-                     HeaderIncomplete},
+        ResponseCase{"TrickleBeyondTheTimeLimit",
+                     {test::Trickle("1234567890123456789", 100)},
+                     Failure("Request aborted on timeout"),
+                     1s,
+                     500ms},
+        ResponseCase{"ClosedInsideTheHeader", {Answer("HTTP/1.1 200 OK\r\nContent-Le", Then::Close)}, HeaderIncomplete},
+        ResponseCase{"ClosedRightAfterTheStatusLine", {Answer("HTTP/1.1 200 OK\r\n", Then::Close)}, HeaderIncomplete},
+        ResponseCase{
+            "ClosedAfterAnInterimResponse", {Answer("HTTP/1.1 100 Continue\r\n\r\n", Then::Close)}, HeaderIncomplete},
         ResponseCase{"ClosedInsideTheHeaderOfARedirection",
-                     {Answer("HTTP/1.1 302 Found\r\nLocation: /r1\r\n", Then::Close)}, HeaderIncomplete},
+                     {Answer("HTTP/1.1 302 Found\r\nLocation: /r1\r\n", Then::Close)},
+                     HeaderIncomplete},
         ResponseCase{"ContentLengthBeyondSixtyFourBits",
                      {Answer(WithContentLength("Content-Length: 99999999999999999999\r\n", "6"), Then::Close)},
                      InvalidLength},
         ResponseCase{"ContentLengthInHexadecimal",
-                     {Answer(WithContentLength("Content-Length: 0x1\r\n", "6"), Then::Close)}, InvalidLength},
-        ResponseCase{"ContentLengthWithTextAfterTheDigits",
-                     {Answer(WithContentLength("Content-Length: 1x\r\n", "6"), Then::Close)}, InvalidLength},
-        ResponseCase{"ContentLengthWithASign",
-                     {Answer(WithContentLength("Content-Length: +1\r\n", "6"), Then::Close)}, InvalidLength},
-        ResponseCase{"NegativeContentLength",
-                     {Answer(WithContentLength("Content-Length: -1\r\n", "6"), Then::Close)}, InvalidLength},
-        ResponseCase{"EmptyContentLength", {Answer(WithContentLength("Content-Length:\r\n", "6"), Then::Close)},
+                     {Answer(WithContentLength("Content-Length: 0x1\r\n", "6"), Then::Close)},
                      InvalidLength},
+        ResponseCase{"ContentLengthWithTextAfterTheDigits",
+                     {Answer(WithContentLength("Content-Length: 1x\r\n", "6"), Then::Close)},
+                     InvalidLength},
+        ResponseCase{"ContentLengthWithASign",
+                     {Answer(WithContentLength("Content-Length: +1\r\n", "6"), Then::Close)},
+                     InvalidLength},
+        ResponseCase{"NegativeContentLength",
+                     {Answer(WithContentLength("Content-Length: -1\r\n", "6"), Then::Close)},
+                     InvalidLength},
+        ResponseCase{
+            "EmptyContentLength", {Answer(WithContentLength("Content-Length:\r\n", "6"), Then::Close)}, InvalidLength},
         ResponseCase{"ContentLengthsThatDiffer",
                      {Answer(WithContentLength("Content-Length: 5\r\nContent-Length: 1\r\n", "6"), Then::Close)},
                      InvalidLength},
         ResponseCase{"ContentLengthListThatDiffers",
-                     {Answer(WithContentLength("content-length: 1, 5\r\n", "6"), Then::Close)}, InvalidLength},
+                     {Answer(WithContentLength("content-length: 1, 5\r\n", "6"), Then::Close)},
+                     InvalidLength},
         ResponseCase{"EqualContentLengthsAgree",
                      {Answer(WithContentLength("Content-Length: 1\r\nContent-Length:\t1 , 1 \r\n", "6"))},
                      GetResult{200, "6", std::nullopt}},
@@ -245,7 +260,7 @@ struct RedirectCase {
     QList<QByteArray> requestTargets;
 };
 
-class Redirections : public CurlHttpClientTest, public ::testing::WithParamInterface<RedirectCase> {};
+class Redirections : public CurlHttpClientTest, public ::testing::WithParamInterface<RedirectCase> { };
 
 TEST_P(Redirections, AreFollowedUpToFive)
 {
@@ -262,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Redirections,
     ::testing::Values(
         RedirectCase{"ChainOfFiveThenTheDocument",
-                     {Redirect(301, "/r1", "dropped"), Redirect(302, "/r2"), Redirect(303, "/r3"),
-                      Redirect(307, "/r4"), Redirect(308, "/r5"), Answer(Response("HTTP/1.1 200 OK", "7"))},
+                     {Redirect(301, "/r1", "dropped"), Redirect(302, "/r2"), Redirect(303, "/r3"), Redirect(307, "/r4"),
+                      Redirect(308, "/r5"), Answer(Response("HTTP/1.1 200 OK", "7"))},
                      GetResult{200, "7", std::nullopt},
                      {"/apps/Quarvel/ver", "/r1", "/r2", "/r3", "/r4", "/r5"}},
         RedirectCase{"LoopEndsWithTheSixthRedirection",
@@ -311,9 +326,9 @@ TEST_F(CurlHttpClientTest, RedirectionToAFileIsRefused)
 TEST_F(CurlHttpClientTest, TimeLimitCoversTheWholeChainOfRedirections)
 {
     const auto slowRedirect = [](const QByteArray& location) {
-        return ServerReply{.pieces = {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n",
-                                      "Content-Length: 0\r\n\r\n"},
-                           .pauseBetweenPiecesMs = 400};
+        return ServerReply{
+            .pieces = {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n", "Content-Length: 0\r\n\r\n"},
+            .pauseBetweenPiecesMs = 400};
     };
     ScriptedHttpServer server(
         {slowRedirect("/r1"), slowRedirect("/r2"), slowRedirect("/r3"), Answer(Response("HTTP/1.1 200 OK", "6"))});

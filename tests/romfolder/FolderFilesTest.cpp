@@ -1,8 +1,8 @@
-#include "support/NamedCases.h"
+#include "romfolder/FolderFiles.h"
 #include "FolderFixtures.h"
 #include "reporting/EventPump.h"
+#include "support/NamedCases.h"
 #include "support/TestFiles.h"
-#include "romfolder/FolderFiles.h"
 
 #include <QTemporaryDir>
 
@@ -141,7 +141,7 @@ struct MaskCase {
     QStringList expected;
 };
 
-class MaskCases : public ::testing::TestWithParam<MaskCase> {};
+class MaskCases : public ::testing::TestWithParam<MaskCase> { };
 
 TEST_P(MaskCases, MatchesWildcardsIgnoringLetterCase)
 {
@@ -157,13 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MaskCase{"Extension", "*.zip", {"PacMan.ZIP", "\u00e9clair.zip"}},
                       MaskCase{"UpperExtension", "*.7Z", {"Pac.7Z", "pacman.7z", "\u00c9CLAIR.7z"}},
                       MaskCase{"Stem", "PACMAN.*", {"PacMan.ZIP", "pacman.7z"}},
-                      MaskCase{"Questions", "pac???.?z", {"pacman.7z"}},
-                      MaskCase{"OneCharacter", "?", {"x"}},
+                      MaskCase{"Questions", "pac???.?z", {"pacman.7z"}}, MaskCase{"OneCharacter", "?", {"x"}},
                       MaskCase{"TwoStars", "p*n*", {"PacMan.ZIP", "pacman.7z"}},
                       MaskCase{"NonAsciiLetterCase", "\u00e9CLAIR.*", {"\u00c9CLAIR.7z", "\u00e9clair.zip"}},
-                      MaskCase{"WholeName", "x", {"x"}},
-                      MaskCase{"NoMatch", "*.rar", {}},
-                      MaskCase{"Empty", "", {}}),
+                      MaskCase{"WholeName", "x", {"x"}}, MaskCase{"NoMatch", "*.rar", {}}, MaskCase{"Empty", "", {}}),
     test::CaseName());
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "support/NamedCases.h"
 #include "FolderFixtures.h"
 #include "reporting/EventPump.h"
 #include "romfolder/ArchiveNameIndex.h"
 #include "romfolder/SourceFolder.h"
+#include "support/NamedCases.h"
 #include "support/NoFreeDescriptors.h"
 #include "support/TestFiles.h"
 #include "text/StringList.h"
@@ -106,7 +106,7 @@ struct SizingCase {
     std::vector<Expected> expected;
 };
 
-class SizingCases : public ::testing::TestWithParam<SizingCase> {};
+class SizingCases : public ::testing::TestWithParam<SizingCase> { };
 
 TEST_P(SizingCases, TakesTheSizeOfTheArchiveTheMachineMatched)
 {
@@ -128,15 +128,11 @@ TEST_P(SizingCases, TakesTheSizeOfTheArchiveTheMachineMatched)
 
 INSTANTIATE_TEST_SUITE_P(
     MatchRomFiles, SizingCases,
-    ::testing::Values(SizingCase{"OnlyUpperCase",
-                                 "upper/",
-                                 {{"pacman", true, 3}, {"PACMAN", true, 3}, {"PacMan", true, 3}}},
-                      SizingCase{"ThreeSpellings",
-                                 "spellings/",
-                                 {{"pacman", true, 5}, {"PACMAN", true, 3}, {"PacMan", true, 4}}},
-                      SizingCase{"FolderWithoutDelimiter",
-                                 "spellings",
-                                 {{"pacman", true, 5}, {"PACMAN", true, 3}, {"PacMan", true, 4}}}),
+    ::testing::Values(
+        SizingCase{"OnlyUpperCase", "upper/", {{"pacman", true, 3}, {"PACMAN", true, 3}, {"PacMan", true, 3}}},
+        SizingCase{"ThreeSpellings", "spellings/", {{"pacman", true, 5}, {"PACMAN", true, 3}, {"PacMan", true, 4}}},
+        SizingCase{
+            "FolderWithoutDelimiter", "spellings", {{"pacman", true, 5}, {"PACMAN", true, 3}, {"PacMan", true, 4}}}),
     test::CaseName());
 
 // Every file action uses the name the folder gives the archive, so the match records it.
@@ -157,7 +153,8 @@ TEST(MatchRomFiles, RecordsEachArchiveNameAsTheFolderSpellsIt)
     const auto archiveName = [](const Rom& rom) { return ArchiveFileName(rom, QStringLiteral("7z")); };
     EXPECT_EQ(archiveName(roms[0]), QStringLiteral("PACMAN.7Z"));
     EXPECT_EQ(archiveName(roms[1]), QStringLiteral("galaga.7z"));
-    EXPECT_TRUE(archiveName(roms[2]) == QStringLiteral("Galaga.7z") || archiveName(roms[2]) == QStringLiteral("galaga.7z"));
+    EXPECT_TRUE(archiveName(roms[2]) == QStringLiteral("Galaga.7z")
+                || archiveName(roms[2]) == QStringLiteral("galaga.7z"));
     EXPECT_FALSE(roms[3].InDisk);
     EXPECT_EQ(roms[3].ArchiveName, QString());
 }
@@ -205,7 +202,7 @@ struct CadenceCase {
     std::vector<int> positions;
 };
 
-class CadenceCases : public ::testing::TestWithParam<CadenceCase> {};
+class CadenceCases : public ::testing::TestWithParam<CadenceCase> { };
 
 TEST_P(CadenceCases, MovesTheProgressAndLetsEventsThroughEveryHundredMachines)
 {
@@ -240,7 +237,7 @@ struct ReplacementCase {
     int firstMarked; // the machines of the new list from here on are matched
 };
 
-class ReplacementCases : public ::testing::TestWithParam<ReplacementCase> {};
+class ReplacementCases : public ::testing::TestWithParam<ReplacementCase> { };
 
 TEST_P(ReplacementCases, GoesOnOverTheCurrentListUpToItsEnd)
 {
@@ -283,7 +280,7 @@ struct LookupCase {
     bool contained;
 };
 
-class ArchiveNameIndexCases : public ::testing::TestWithParam<LookupCase> {};
+class ArchiveNameIndexCases : public ::testing::TestWithParam<LookupCase> { };
 
 TEST_P(ArchiveNameIndexCases, FindsWholeNamesIgnoringLetterCaseOnly)
 {
@@ -300,20 +297,16 @@ TEST_P(ArchiveNameIndexCases, FindsWholeNamesIgnoringLetterCaseOnly)
     EXPECT_EQ(index.Find(lookup).has_value(), GetParam().contained);
 }
 
-INSTANTIATE_TEST_SUITE_P(ArchiveNameIndex, ArchiveNameIndexCases,
-                         ::testing::Values(LookupCase{"Exact", "PACMAN.7Z", true},
-                                           LookupCase{"Lower", "pacman.7z", true},
-                                           LookupCase{"Mixed", "PacMan.7z", true},
-                                           LookupCase{"Prefix", "pacman.7", false},
-                                           LookupCase{"Longer", "pacman.7z ", false},
-                                           LookupCase{"Folder", "/roms/PACMAN.7Z", false},
-                                           LookupCase{"Accented", "\u00e9CLAIR.7Z", true},
-                                           LookupCase{"Unaccented", "eclair.7z", false},
-                                           LookupCase{"SharpSUpper", "STRA\u1e9eE.7Z", true},
-                                           LookupCase{"SharpSExpanded", "strasse.7z", false},
-                                           LookupCase{"Punctuation", "A_B.7Z", true},
-                                           LookupCase{"Empty", "", false}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    ArchiveNameIndex, ArchiveNameIndexCases,
+    ::testing::Values(LookupCase{"Exact", "PACMAN.7Z", true}, LookupCase{"Lower", "pacman.7z", true},
+                      LookupCase{"Mixed", "PacMan.7z", true}, LookupCase{"Prefix", "pacman.7", false},
+                      LookupCase{"Longer", "pacman.7z ", false}, LookupCase{"Folder", "/roms/PACMAN.7Z", false},
+                      LookupCase{"Accented", "\u00e9CLAIR.7Z", true}, LookupCase{"Unaccented", "eclair.7z", false},
+                      LookupCase{"SharpSUpper", "STRA\u1e9eE.7Z", true},
+                      LookupCase{"SharpSExpanded", "strasse.7z", false}, LookupCase{"Punctuation", "A_B.7Z", true},
+                      LookupCase{"Empty", "", false}),
+    test::CaseName());
 
 TEST(ArchiveNameIndex, ExactSpellingFirstThenTheFirstListedEqualIgnoringCase)
 {

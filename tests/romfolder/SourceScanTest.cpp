@@ -1,9 +1,9 @@
-#include "support/NamedCases.h"
 #include "FolderFixtures.h"
 #include "reporting/EventPump.h"
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "romfolder/SourceType.h"
+#include "support/NamedCases.h"
 #include "support/NoFreeDescriptors.h"
 #include "support/TestFiles.h"
 #include "text/StringList.h"
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 
 namespace quarvel {
 namespace {
@@ -56,7 +55,7 @@ struct ScanCase {
     QStringList expectedNames;
 };
 
-class ScanCases : public SourceScan, public ::testing::WithParamInterface<ScanCase> {};
+class ScanCases : public SourceScan, public ::testing::WithParamInterface<ScanCase> { };
 
 TEST_P(ScanCases, CountsHiddenArchivesButNotSystemEntriesFoldersOrSubfolders)
 {
@@ -78,12 +77,11 @@ TEST_P(ScanCases, CountsHiddenArchivesButNotSystemEntriesFoldersOrSubfolders)
     EXPECT_EQ(pump.calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SourceScan, ScanCases,
-    ::testing::Values(ScanCase{"SevenZip", "7z", true, {".hidden.7z", "galaga.7z"}},
-                      ScanCase{"WithoutDelimiter", "7z", false, {".hidden.7z", "galaga.7z"}},
-                      ScanCase{"Zip", "zip", true, {"XEVIOUS2.ZIP", "xevious.zip"}}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(SourceScan, ScanCases,
+                         ::testing::Values(ScanCase{"SevenZip", "7z", true, {".hidden.7z", "galaga.7z"}},
+                                           ScanCase{"WithoutDelimiter", "7z", false, {".hidden.7z", "galaga.7z"}},
+                                           ScanCase{"Zip", "zip", true, {"XEVIOUS2.ZIP", "xevious.zip"}}),
+                         test::CaseName());
 
 TEST_F(SourceScan, AFolderThatDoesNotExistChangesNothing)
 {

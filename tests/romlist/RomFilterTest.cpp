@@ -1,6 +1,6 @@
-#include "support/NamedCases.h"
-#include "catalogue/MachineKnowledge.h"
 #include "romlist/RomFilter.h"
+#include "catalogue/MachineKnowledge.h"
+#include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "text/StringList.h"
 
@@ -15,8 +15,8 @@ namespace {
 
 using test::PrintTo;
 
-Rom Machine(const char* romFile, const char* gameName, const char* category, const char* year,
-            const char* manufacturer, bool isClone = false, bool inDisk = true)
+Rom Machine(const char* romFile, const char* gameName, const char* category, const char* year, const char* manufacturer,
+            bool isClone = false, bool inDisk = true)
 {
     Rom rom;
     rom.RomFile = QString::fromLatin1(romFile);
@@ -90,14 +90,14 @@ struct FilterCase {
     Names expected;
 };
 
-class RomFilterCases : public ::testing::TestWithParam<FilterCase> {};
+class RomFilterCases : public ::testing::TestWithParam<FilterCase> { };
 
 TEST_P(RomFilterCases, ListsExactlyTheAcceptedMachinesInOrder)
 {
     const FilterCase& filterCase = GetParam();
     RomFilter filter;
-    const RomFilterInputs inputs =
-        Inputs(QString::fromStdString(filterCase.filterText), filterCase.showClones, filterCase.uncheckedItems);
+    const RomFilterInputs inputs = Inputs(QString::fromStdString(filterCase.filterText), filterCase.showClones,
+                                          filterCase.uncheckedItems);
     EXPECT_EQ(Refiltered(filter, Machines(), inputs), filterCase.expected);
 }
 
@@ -106,11 +106,20 @@ const std::vector<std::string> EveryItem{"-Missing Category-", "Maze / Collect",
 INSTANTIATE_TEST_SUITE_P(
     Cases, RomFilterCases,
     ::testing::Values(
-        FilterCase{"NoFilterHidesClonesAndAbsentArchives", "", false, {},
+        FilterCase{"NoFilterHidesClonesAndAbsentArchives",
+                   "",
+                   false,
+                   {},
                    {"pacman", "galaga", "oddity", "xevious", "robotron"}},
-        FilterCase{"ClonesSwitchShowsPresentClones", "", true, {},
+        FilterCase{"ClonesSwitchShowsPresentClones",
+                   "",
+                   true,
+                   {},
                    {"pacman", "mspacman", "galaga", "oddity", "xevious", "robotron"}},
-        FilterCase{"MissingCategoryGovernsEmptyAndUnknownCategories", "", false, {"-Missing Category-"},
+        FilterCase{"MissingCategoryGovernsEmptyAndUnknownCategories",
+                   "",
+                   false,
+                   {"-Missing Category-"},
                    {"pacman", "xevious", "robotron"}},
         FilterCase{"ItemGovernsCategoryInOtherLetterCase", "", false, {"Shooter"}, {"pacman", "galaga", "oddity"}},
         FilterCase{"SelectNoneHidesEveryRow", "", true, EveryItem, {}},
@@ -154,13 +163,11 @@ TEST(RomFilter, FollowsChangesToTheMachinesAndTheCheckList)
     roms[5].Category = QStringLiteral("Maze / Collect");
     roms[6].InDisk = false;
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("zzz"), false)), Names({"oddity"}));
-    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {"Maze / Collect"})),
-              Names({"galaga", "oddity"}));
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {"Maze / Collect"})), Names({"galaga", "oddity"}));
 
     // So does a check list rebuilt from another category list.
     const StringList otherNames = NamesList({"weird / THING"});
-    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {Missing}, otherNames), otherNames),
-              Names({"oddity"}));
+    EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {Missing}, otherNames), otherNames), Names({"oddity"}));
 
     roms.resize(2);
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), true)), Names({"pacman", "mspacman"}));
@@ -180,18 +187,21 @@ TEST(RomFilter, FirstNameOfEqualTextGoverns)
 TEST(RomFilter, TextOutsideAsciiMatchesAsWritten)
 {
     RomTable roms = Machines();
-    roms.push_back(Machine("pokemon", "Pok\xe9" "mon Stadium", "", "1998", "Nintendo"));
-    roms.push_back(Machine("quiz", "\xc9" "cole Quiz", "", "1998", "Acme"));
+    roms.push_back(Machine("pokemon",
+                           "Pok\xe9"
+                           "mon Stadium",
+                           "", "1998", "Nintendo"));
+    roms.push_back(Machine("quiz",
+                           "\xc9"
+                           "cole Quiz",
+                           "", "1998", "Acme"));
     const struct {
         const char16_t* text;
         Names expected;
     } cases[] = {
-        {u"\u00e9mon", {"pokemon"}},
-        {u"POK\u00e9MON", {"pokemon"}},
-        {u"POK\u00c9MON", {}},
-        {u"\u00c9cole", {"quiz"}},
-        {u"\u00e9cole", {}},
-        {u"\u00c3", {}}, // the first byte of the UTF-8 of both accented letters
+        {u"\u00e9mon", {"pokemon"}}, {u"POK\u00e9MON", {"pokemon"}},
+        {u"POK\u00c9MON", {}},       {u"\u00c9cole", {"quiz"}},
+        {u"\u00e9cole", {}},         {u"\u00c3", {}}, // the first byte of the UTF-8 of both accented letters
     };
     RomFilter filter;
     for (const auto& filterCase : cases)

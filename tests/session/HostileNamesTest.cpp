@@ -19,20 +19,23 @@ namespace {
 struct HostileName {
     const char* name;
     QByteArray asWritten; // the name attribute's bytes in the list
-    QString victim;       // a file, relative to the test folder, that no action may touch
+    QString victim; // a file, relative to the test folder, that no action may touch
 };
 
 using test::PrintTo;
 
-class HostileNames : public testing::TestWithParam<HostileName> {};
+class HostileNames : public testing::TestWithParam<HostileName> { };
 
 const QByteArray VictimBytes = "victim's own bytes";
 
 QByteArray ListWith(const QByteArray& hostileName)
 {
     return "<mame>\n<machine name=\"pacman\"><description>Pac-Man</description></machine>\n"
-           "<machine name=\"" + hostileName + "\" cloneof=\"pacman\"><description>Clone</description></machine>\n"
-           "<machine name=\"" + hostileName + "\"><description>Original</description></machine>\n</mame>\n";
+           "<machine name=\""
+           + hostileName
+           + "\" cloneof=\"pacman\"><description>Clone</description></machine>\n"
+             "<machine name=\""
+           + hostileName + "\"><description>Original</description></machine>\n</mame>\n";
 }
 
 TEST_P(HostileNames, NeverBecomePathsOfAnyFileAction)

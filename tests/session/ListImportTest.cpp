@@ -10,9 +10,10 @@
 namespace quarvel {
 namespace {
 
-const QByteArray TwoMachines = "<mame>\n<machine name=\"pacman\"><description>Pac-Man</description></machine>\n"
-                               "<machine name=\"puckman\" cloneof=\"pacman\"><description>Puck Man</description></machine>\n"
-                               "</mame>\n";
+const QByteArray TwoMachines =
+    "<mame>\n<machine name=\"pacman\"><description>Pac-Man</description></machine>\n"
+    "<machine name=\"puckman\" cloneof=\"pacman\"><description>Puck Man</description></machine>\n"
+    "</mame>\n";
 
 const QByteArray OneGame = "<datafile>\n<game name=\"galaga\"><description>Galaga</description></game>\n</datafile>\n";
 
@@ -40,7 +41,7 @@ struct RefusedCase {
     const char* reason;
 };
 
-class RefusedList : public ::testing::TestWithParam<RefusedCase> {};
+class RefusedList : public ::testing::TestWithParam<RefusedCase> { };
 
 // A file that gives no machine must not throw away the machines loaded before: the tables, the
 // remembered location and the list stay, and one log line names the file and why.
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EmptyFile", "empty.xml", "", false, "no machine in the list %1: it is not a machine list"},
         RefusedCase{"XmlWithoutMachines", "other.xml", "<?xml version=\"1.0\"?><catalog><book/></catalog>", false,
                     "no machine in the list %1: it is not a machine list"},
-        RefusedCase{"ProgramThatFails", "mame", "exit 1\n", true, "no machine list from \"%1\": it ended with status 1"},
+        RefusedCase{"ProgramThatFails", "mame", "exit 1\n", true,
+                    "no machine list from \"%1\": it ended with status 1"},
         RefusedCase{"ProgramThatSaysWhy", "mame", "echo '<mame>'\necho 'mame: no such option' >&2\nexit 3\n", true,
                     "no machine list from \"%1\": it ended with status 3: mame: no such option"},
         RefusedCase{"ProgramThatCrashes", "mame", "kill -SEGV $$\n", true, "no machine list from \"%1\": it crashed"},
@@ -93,8 +95,7 @@ TEST(ListImport, AStoppedProgramIsEndedAndRefused)
 {
     LoadedSession headless;
     const QString program = test::WriteExecutable(headless.File("mame"), "exec sleep 600\n");
-    const ImportOutcome outcome =
-        headless.session.LoadRomList(program, [&] { return headless.pump.calls > 10; });
+    const ImportOutcome outcome = headless.session.LoadRomList(program, [&] { return headless.pump.calls > 10; });
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.refusal, QStringLiteral("no machine list from \"%1\": its run was stopped").arg(program));
     EXPECT_EQ(headless.session.RomList().size(), 2u);
@@ -107,7 +108,7 @@ struct ReadCase {
     QByteArray content;
 };
 
-class ListOfAnyName : public ::testing::TestWithParam<ReadCase> {};
+class ListOfAnyName : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(ListOfAnyName, IsReadAndRemembered)
 {
@@ -119,20 +120,19 @@ TEST_P(ListOfAnyName, IsReadAndRemembered)
     EXPECT_EQ(headless.session.Settings().XmlLoc, path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ListOfAnyName,
-                         ::testing::Values(ReadCase{"DatafileDotDat", "mame.dat", OneGame},
-                                           ReadCase{"NoExtension", "mamelist", OneGame},
-                                           ReadCase{"CapitalXml", "LIST.XML", OneGame},
-                                           ReadCase{"TextExtension", "list.txt",
-                                                    "<mame><machine name=\"galaga\"/></mame>"}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListOfAnyName,
+    ::testing::Values(ReadCase{"DatafileDotDat", "mame.dat", OneGame}, ReadCase{"NoExtension", "mamelist", OneGame},
+                      ReadCase{"CapitalXml", "LIST.XML", OneGame},
+                      ReadCase{"TextExtension", "list.txt", "<mame><machine name=\"galaga\"/></mame>"}),
+    test::CaseName());
 
 struct DeleteCase {
     const char* name;
     bool deleteList;
 };
 
-class GeneratedList : public ::testing::TestWithParam<DeleteCase> {};
+class GeneratedList : public ::testing::TestWithParam<DeleteCase> { };
 
 // A deleted list cannot be read at the next start, so the emulator is remembered instead; the
 // question names the folder the list is really in.
@@ -157,8 +157,7 @@ TEST_P(GeneratedList, RemembersWhatTheNextStartCanUse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GeneratedList,
-                         ::testing::Values(DeleteCase{"Kept", false}, DeleteCase{"Deleted", true}),
-                         test::CaseName());
+                         ::testing::Values(DeleteCase{"Kept", false}, DeleteCase{"Deleted", true}), test::CaseName());
 
 } // namespace
 } // namespace quarvel

@@ -1,9 +1,9 @@
-#include "HeadlessSession.h"
 #include "session/Session.h"
+#include "HeadlessSession.h"
 #include "settings/QSettingsStore.h"
+#include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/ScriptedPrompts.h"
-#include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
 #include <QSettings>
@@ -133,7 +133,7 @@ struct MissingFolderCase {
     bool logsError;
 };
 
-class SessionMissingSourceFolder : public ::testing::TestWithParam<MissingFolderCase> {};
+class SessionMissingSourceFolder : public ::testing::TestWithParam<MissingFolderCase> { };
 
 // A scan that finds no folder forgets the archives of the one scanned before and locks the
 // output folder again; only a folder the user chose is worth an error line.
@@ -146,8 +146,8 @@ TEST_P(SessionMissingSourceFolder, EmptiesTheListAndLogsOnlyAChosenFolder)
     Session& session = headless.session;
     session.SetSourceFolder(scanned);
     ASSERT_TRUE(session.ScanSourceFolder());
-    const QString missing =
-        GetParam().folder ? folder.filePath(QString::fromLatin1(GetParam().folder)) + u'/' : QString();
+    const QString missing = GetParam().folder ? folder.filePath(QString::fromLatin1(GetParam().folder)) + u'/'
+                                              : QString();
     session.SetSourceFolder(missing);
     headless.log.lines.clear();
 

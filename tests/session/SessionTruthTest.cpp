@@ -95,7 +95,7 @@ struct OperationCase {
     QStringList inOutput;
 };
 
-class EveryOperation : public SessionTruth, public testing::WithParamInterface<OperationCase> {};
+class EveryOperation : public SessionTruth, public testing::WithParamInterface<OperationCase> { };
 
 RowIndexes EveryMachine(const Session& session)
 {
@@ -134,26 +134,40 @@ void Selection(Session& session, SelectionAction action, const RowIndexes& machi
 
 INSTANTIATE_TEST_SUITE_P(
     Session, EveryOperation,
-    testing::Values(
-        OperationCase{"DeleteClones", [](Session& s, const QString&) { Batch(s, BatchOperation::DeleteClones); },
-                      {"PACMAN.7Z", "galaga.7z"}, {}},
-        OperationCase{"MoveClones", [](Session& s, const QString&) { Batch(s, BatchOperation::MoveClones); },
-                      {"PACMAN.7Z", "galaga.7z"}, {"GALLAG.7Z", "Puckman.7z"}},
-        OperationCase{"MoveOriginals", [](Session& s, const QString&) { Batch(s, BatchOperation::MoveOriginals); },
-                      {"GALLAG.7Z", "Puckman.7z"}, {"PACMAN.7Z", "galaga.7z"}},
-        OperationCase{"CopyOriginals", [](Session& s, const QString&) { Batch(s, BatchOperation::CopyOriginals); },
-                      {"GALLAG.7Z", "PACMAN.7Z", "Puckman.7z", "galaga.7z"}, {"PACMAN.7Z", "galaga.7z"}},
-        OperationCase{"CopySelection",
-                      [](Session& s, const QString& out) { Selection(s, SelectionAction::Copy, {0, 3}, out); },
-                      {"GALLAG.7Z", "PACMAN.7Z", "Puckman.7z", "galaga.7z"}, {"GALLAG.7Z", "PACMAN.7Z"}},
-        OperationCase{"MoveSelection",
-                      [](Session& s, const QString& out) { Selection(s, SelectionAction::Move, {0, 3}, out); },
-                      {"Puckman.7z", "galaga.7z"}, {"GALLAG.7Z", "PACMAN.7Z"}},
-        OperationCase{"DeleteSelection",
-                      [](Session& s, const QString&) {
-                          Selection(s, SelectionAction::Delete, EveryMachine(s), QString());
-                      },
-                      {}, {}}),
+    testing::Values(OperationCase{"DeleteClones",
+                                  [](Session& s, const QString&) { Batch(s, BatchOperation::DeleteClones); },
+                                  {"PACMAN.7Z", "galaga.7z"},
+                                  {}},
+                    OperationCase{"MoveClones",
+                                  [](Session& s, const QString&) { Batch(s, BatchOperation::MoveClones); },
+                                  {"PACMAN.7Z", "galaga.7z"},
+                                  {"GALLAG.7Z", "Puckman.7z"}},
+                    OperationCase{"MoveOriginals",
+                                  [](Session& s, const QString&) { Batch(s, BatchOperation::MoveOriginals); },
+                                  {"GALLAG.7Z", "Puckman.7z"},
+                                  {"PACMAN.7Z", "galaga.7z"}},
+                    OperationCase{"CopyOriginals",
+                                  [](Session& s, const QString&) { Batch(s, BatchOperation::CopyOriginals); },
+                                  {"GALLAG.7Z", "PACMAN.7Z", "Puckman.7z", "galaga.7z"},
+                                  {"PACMAN.7Z", "galaga.7z"}},
+                    OperationCase{"CopySelection",
+                                  [](Session& s, const QString& out) {
+                                      Selection(s, SelectionAction::Copy, {0, 3}, out);
+                                  },
+                                  {"GALLAG.7Z", "PACMAN.7Z", "Puckman.7z", "galaga.7z"},
+                                  {"GALLAG.7Z", "PACMAN.7Z"}},
+                    OperationCase{"MoveSelection",
+                                  [](Session& s, const QString& out) {
+                                      Selection(s, SelectionAction::Move, {0, 3}, out);
+                                  },
+                                  {"Puckman.7z", "galaga.7z"},
+                                  {"GALLAG.7Z", "PACMAN.7Z"}},
+                    OperationCase{"DeleteSelection",
+                                  [](Session& s, const QString&) {
+                                      Selection(s, SelectionAction::Delete, EveryMachine(s), QString());
+                                  },
+                                  {},
+                                  {}}),
     test::CaseName());
 
 TEST_F(SessionTruth, SizeOfCountsThePresentMachinesByTheirRealArchives)
@@ -172,7 +186,7 @@ struct SpellingCase {
     bool presentAfterDelete;
 };
 
-class Spellings : public testing::TestWithParam<SpellingCase> {};
+class Spellings : public testing::TestWithParam<SpellingCase> { };
 
 TEST_P(Spellings, DeleteClonesRemovesTheArchiveTheFolderHolds)
 {
@@ -195,12 +209,12 @@ TEST_P(Spellings, DeleteClonesRemovesTheArchiveTheFolderHolds)
     EXPECT_TRUE(headless.log.lines.contains(QStringLiteral("Done, 1 clones deleted (moved to the trash, 9 Bytes)")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Session, Spellings,
-    testing::Values(SpellingCase{"UpperCase", {"PACMAN.7Z"}, {}, false},
-                    SpellingCase{"Capitalised", {"Pacman.7z"}, {}, false},
-                    SpellingCase{"BothSpellings", {"pacman.7z", "PACMAN.7Z"}, {"PACMAN.7Z"}, true}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Session, Spellings,
+                         testing::Values(SpellingCase{"UpperCase", {"PACMAN.7Z"}, {}, false},
+                                         SpellingCase{"Capitalised", {"Pacman.7z"}, {}, false},
+                                         SpellingCase{
+                                             "BothSpellings", {"pacman.7z", "PACMAN.7Z"}, {"PACMAN.7Z"}, true}),
+                         test::CaseName());
 
 struct CancelCase {
     const char* name;
@@ -208,7 +222,7 @@ struct CancelCase {
     const char* finalLine;
 };
 
-class SessionCancel : public testing::TestWithParam<CancelCase> {};
+class SessionCancel : public testing::TestWithParam<CancelCase> { };
 
 // The window stops either kind of run through the session alone, as when it is closed mid-run.
 TEST_P(SessionCancel, CancelOperationStopsTheRunningOperationBeforeItsNextArchive)
@@ -242,18 +256,17 @@ TEST_P(SessionCancel, CancelOperationStopsTheRunningOperationBeforeItsNextArchiv
     EXPECT_EQ(QDir(source).entryList(QDir::Files).size(), 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Session, SessionCancel,
-    testing::Values(CancelCase{"Batch", [](Session& s) { Batch(s, BatchOperation::DeleteClones); },
-                               "Done, 100 clones deleted (moved to the trash, 290 Bytes)"},
-                    CancelCase{"Selection",
-                               [](Session& s) {
-                                   RowIndexes clones = EveryMachine(s);
-                                   clones.erase(clones.begin());
-                                   Selection(s, SelectionAction::Delete, clones, QString());
-                               },
-                               "Finished, files processed: 100 (moved to the trash, 290 Bytes)"}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Session, SessionCancel,
+                         testing::Values(CancelCase{"Batch", [](Session& s) { Batch(s, BatchOperation::DeleteClones); },
+                                                    "Done, 100 clones deleted (moved to the trash, 290 Bytes)"},
+                                         CancelCase{"Selection",
+                                                    [](Session& s) {
+                                                        RowIndexes clones = EveryMachine(s);
+                                                        clones.erase(clones.begin());
+                                                        Selection(s, SelectionAction::Delete, clones, QString());
+                                                    },
+                                                    "Finished, files processed: 100 (moved to the trash, 290 Bytes)"}),
+                         test::CaseName());
 
 // The folder setter adds the delimiter once, and an import says the machines were replaced.
 TEST(SessionSignals, AnImportSaysTheMachinesWereReplaced)

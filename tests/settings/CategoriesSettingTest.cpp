@@ -1,7 +1,7 @@
 #include "settings/CategoriesSetting.h"
+#include "base/QuarvelError.h"
 #include "settings/QSettingsStore.h"
 #include "support/QtPrinters.h"
-#include "base/QuarvelError.h"
 
 #include <QDir>
 #include <QSettings>

@@ -50,7 +50,7 @@ bool FifoWatchdog::WaitForStop(std::chrono::milliseconds time)
 void FifoWatchdog::ReleaseWaitingReader()
 {
     const QByteArray path = QFile::encodeName(path_);
-    struct stat status {};
+    struct stat status { };
     if (::stat(path.constData(), &status) != 0 || !S_ISFIFO(status.st_mode))
         return;
     const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);

@@ -1,9 +1,9 @@
 #include "settings/QSettingsStore.h"
+#include "base/QuarvelError.h"
 #include "settings/FifoWatchdog.h"
 #include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
-#include "base/QuarvelError.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +138,7 @@ struct SpecialFileCase {
     void (*make)(const QString& path, const QString& folder);
 };
 
-class SpecialFiles : public QSettingsStoreTest, public ::testing::WithParamInterface<SpecialFileCase> {};
+class SpecialFiles : public QSettingsStoreTest, public ::testing::WithParamInterface<SpecialFileCase> { };
 
 // Each is refused before anything opens it, so a FIFO never holds the caller; the watchdog
 // lets a wrongly waiting reader go so that a failure here cannot hang the run.
@@ -164,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpecialFiles,
 TEST_F(QSettingsStoreTest, LinkToADeviceIsRefused)
 {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), StoreFile()));
-    EXPECT_EQ(ReadOutcome(store),
-              QStringLiteral("Error: Settings file '%1' is not a regular file").arg(StoreFile()));
+    EXPECT_EQ(ReadOutcome(store), QStringLiteral("Error: Settings file '%1' is not a regular file").arg(StoreFile()));
 }
 
 // A settings file kept elsewhere and linked into place, as dotfile managers do, is the file.
@@ -185,7 +184,7 @@ struct LengthCase {
     QString outcome;
 };
 
-class ValueLengths : public QSettingsStoreTest, public ::testing::WithParamInterface<LengthCase> {};
+class ValueLengths : public QSettingsStoreTest, public ::testing::WithParamInterface<LengthCase> { };
 
 TEST_P(ValueLengths, AreBoundedAfterTheFirstNul)
 {
@@ -196,14 +195,14 @@ TEST_P(ValueLengths, AreBoundedAfterTheFirstNul)
 const QString LongestValue(QSettingsStore::MaxValueLength, u'/');
 const QString TooLong = QStringLiteral("Error: Data for 'Settings' is longer than 65536 characters");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValueLengths,
-    ::testing::Values(LengthCase{"AtTheLimit", LongestValue, LongestValue},
-                      LengthCase{"OneOverTheLimit", LongestValue + u'a', TooLong},
-                      LengthCase{"TwentyMebibytes", QString(20 << 20, u'a'), TooLong},
-                      LengthCase{"LongOnlyAfterTheNul", QStringLiteral("/roms") + QChar(u'\0') + LongestValue,
-                                 QStringLiteral("/roms")}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ValueLengths,
+                         ::testing::Values(LengthCase{"AtTheLimit", LongestValue, LongestValue},
+                                           LengthCase{"OneOverTheLimit", LongestValue + u'a', TooLong},
+                                           LengthCase{"TwentyMebibytes", QString(20 << 20, u'a'), TooLong},
+                                           LengthCase{"LongOnlyAfterTheNul",
+                                                      QStringLiteral("/roms") + QChar(u'\0') + LongestValue,
+                                                      QStringLiteral("/roms")}),
+                         test::CaseName());
 
 } // namespace
 } // namespace quarvel

@@ -1,8 +1,8 @@
+#include "base/QuarvelError.h"
 #include "markup/TLibXML2.h"
 #include "settings/FifoWatchdog.h"
 #include "settings/QSettingsStore.h"
 #include "support/ScriptedPrompts.h"
-#include "base/QuarvelError.h"
 
 #include <QFile>
 #include <QSettings>
@@ -105,7 +105,7 @@ TEST_F(RegistryDocument, DocumentWithAPathOfMegabytesIsShownOnceAndNothingRestor
 class FailingStore : public SettingsStore {
 public:
     std::optional<QString> ReadText(const QString&, const QString&) override { throw std::bad_alloc(); }
-    void WriteText(const QString&, const QString&, const QString&) override {}
+    void WriteText(const QString&, const QString&, const QString&) override { }
 };
 
 TEST_F(RegistryDocument, AnyFailureOfTheReadIsShownAndTheDocumentKept)

@@ -23,7 +23,8 @@ inline ServerReply Answer(const QByteArray& bytes, ServerReply::Then then = Serv
 
 inline ServerReply Redirect(int status, const QByteArray& location, const QByteArray& body = {})
 {
-    return Answer(Response("HTTP/1.1 " + QByteArray::number(status) + " Moved", body, "Location: " + location + "\r\n"));
+    return Answer(
+        Response("HTTP/1.1 " + QByteArray::number(status) + " Moved", body, "Location: " + location + "\r\n"));
 }
 
 // Settings that give up on a silent or trickling server within moments; tests about the
@@ -50,8 +51,8 @@ inline ServerReply Trickle(const QByteArray& body, int pauseMs)
 // Keeps proxies a developer's environment may set away from requests to the test's own server.
 inline void ClearProxyEnvironment(ScopedEnvironment& environment)
 {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY"})
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
         environment.Unset(name);
 }
 

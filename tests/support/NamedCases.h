@@ -20,7 +20,10 @@ struct CaseName {
 // Prints a case as its name in GoogleTest's messages instead of a dump of its bytes. A test
 // file brings it into the namespace of its cases with "using test::PrintTo;".
 template <typename Case>
-    requires requires(const Case& c) { std::string(c.name); }
+requires requires(const Case& c)
+{
+    std::string(c.name);
+}
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;

@@ -28,7 +28,7 @@ std::string MissingSharedDataMessage(const QString& path);
 
 // Declares path as the shared data file name, or skips the test with one clear message when it
 // is absent.
-#define QUARVEL_SKIP_WITHOUT_SHARED_DATA(path, name)                                                       \
-    const QString path = ::quarvel::test::SharedDataPath(name);                                            \
-    if (!QFileInfo::exists(path))                                                                          \
+#define QUARVEL_SKIP_WITHOUT_SHARED_DATA(path, name)                                                                   \
+    const QString path = ::quarvel::test::SharedDataPath(name);                                                        \
+    if (!QFileInfo::exists(path))                                                                                      \
     GTEST_SKIP() << ::quarvel::test::MissingSharedDataMessage(path)

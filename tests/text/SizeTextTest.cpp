@@ -1,6 +1,6 @@
+#include "text/SizeText.h"
 #include "support/NamedCases.h"
 #include "support/QtPrinters.h"
-#include "text/SizeText.h"
 
 #include <QLocale>
 
@@ -27,7 +27,7 @@ void PrintTo(const SizeCase& sizeCase, std::ostream* out)
     *out << sizeCase.name << " (" << sizeCase.value << ")";
 }
 
-class FormatSizeCases : public ::testing::TestWithParam<SizeCase> {};
+class FormatSizeCases : public ::testing::TestWithParam<SizeCase> { };
 
 TEST_P(FormatSizeCases, GivesTheWorkedExampleWithEitherSeparator)
 {
@@ -66,23 +66,22 @@ struct SeparatorCase {
     char separator;
 };
 
-class SeparatorCases : public ::testing::TestWithParam<SeparatorCase> {};
+class SeparatorCases : public ::testing::TestWithParam<SeparatorCase> { };
 
 TEST_P(SeparatorCases, FallsBackToCommaUnlessOneAsciiCharacter)
 {
     EXPECT_EQ(DecimalSeparatorFrom(GetParam().decimalPoint), GetParam().separator);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LocaleDecimalPoints, SeparatorCases,
-    ::testing::Values(SeparatorCase{"Point", QStringLiteral("."), '.'},
-                      SeparatorCase{"Comma", QStringLiteral(","), ','},
-                      SeparatorCase{"FailedQueryIsEmpty", QString(), ','},
-                      SeparatorCase{"TwoCharacters", QStringLiteral(".,"), ','},
-                      SeparatorCase{"ArabicDecimalSeparator", QStringLiteral("\u066B"), ','},
-                      SeparatorCase{"NonAsciiLatin1", QStringLiteral("\u00B7"), ','},
-                      SeparatorCase{"ControlCharacter", QStringLiteral("\t"), ','}),
-    [](const auto& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(LocaleDecimalPoints, SeparatorCases,
+                         ::testing::Values(SeparatorCase{"Point", QStringLiteral("."), '.'},
+                                           SeparatorCase{"Comma", QStringLiteral(","), ','},
+                                           SeparatorCase{"FailedQueryIsEmpty", QString(), ','},
+                                           SeparatorCase{"TwoCharacters", QStringLiteral(".,"), ','},
+                                           SeparatorCase{"ArabicDecimalSeparator", QStringLiteral("\u066B"), ','},
+                                           SeparatorCase{"NonAsciiLatin1", QStringLiteral("\u00B7"), ','},
+                                           SeparatorCase{"ControlCharacter", QStringLiteral("\t"), ','}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(DecimalSeparatorChar, ComesFromTheSystemLocaleAndServesFormatSize)
 {

@@ -1,5 +1,5 @@
-#include "support/NamedCases.h"
 #include "text/TextFunctions.h"
+#include "support/NamedCases.h"
 
 #include "support/QtPrinters.h"
 
@@ -50,24 +50,31 @@ struct StreamCase {
     QString text;
 };
 
-class StreamText : public ::testing::TestWithParam<StreamCase> {};
+class StreamText : public ::testing::TestWithParam<StreamCase> { };
 
 TEST_P(StreamText, ReadsTheBytesBeforeTheFirstZero)
 {
     EXPECT_EQ(StreamToText(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StreamText,
-    ::testing::Values(StreamCase{"Empty", {}, QString()},
-                      StreamCase{"Digits", "12", QStringLiteral("12")},
-                      StreamCase{"LineEndsKept", "6\r\n", QStringLiteral("6\r\n")},
-                      StreamCase{"ZeroEndsTheText", QByteArray("6\0" "7", 3), QStringLiteral("6")},
-                      StreamCase{"ZeroFirst", QByteArray("\0" "7", 2), QString()},
-                      StreamCase{"Utf8", "D\xC3\xA4mon", QStringLiteral("D\u00E4mon")},
-                      StreamCase{"NotUtf8ReadsAsLatin1", "D\xE4mon", QStringLiteral("D\u00E4mon")},
-                      StreamCase{"CutUtf8ReadsAsLatin1", "7\xC3", QStringLiteral("7\u00C3")}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, StreamText,
+                         ::testing::Values(StreamCase{"Empty", {}, QString()},
+                                           StreamCase{"Digits", "12", QStringLiteral("12")},
+                                           StreamCase{"LineEndsKept", "6\r\n", QStringLiteral("6\r\n")},
+                                           StreamCase{"ZeroEndsTheText",
+                                                      QByteArray("6\0"
+                                                                 "7",
+                                                                 3),
+                                                      QStringLiteral("6")},
+                                           StreamCase{"ZeroFirst",
+                                                      QByteArray("\0"
+                                                                 "7",
+                                                                 2),
+                                                      QString()},
+                                           StreamCase{"Utf8", "D\xC3\xA4mon", QStringLiteral("D\u00E4mon")},
+                                           StreamCase{"NotUtf8ReadsAsLatin1", "D\xE4mon", QStringLiteral("D\u00E4mon")},
+                                           StreamCase{"CutUtf8ReadsAsLatin1", "7\xC3", QStringLiteral("7\u00C3")}),
+                         test::CaseName());
 
 } // namespace
 } // namespace quarvel

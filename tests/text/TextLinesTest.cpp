@@ -1,8 +1,8 @@
+#include "text/TextLines.h"
+#include "base/QuarvelError.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
-#include "base/QuarvelError.h"
 #include "text/LineTextDecoder.h"
-#include "text/TextLines.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@ struct LoadCase {
     QByteArray text; // UTF-8, every line ended by CR LF
 };
 
-class TextLinesLoad : public ::testing::TestWithParam<LoadCase> {};
+class TextLinesLoad : public ::testing::TestWithParam<LoadCase> { };
 
 TEST_P(TextLinesLoad, DecodesAndEndsEveryLineWithCrLf)
 {
@@ -43,35 +43,39 @@ TEST_P(TextLinesLoad, DecodesInMemoryAsFromAFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextLinesLoad,
-    ::testing::Values(
-        LoadCase{"Empty", "", ""},
-        LoadCase{"LoneLineFeeds", "a\n\nb", "a\r\n\r\nb\r\n"},
-        LoadCase{"MixedBreaks", "a\r\nb\rc\nd\r\n", "a\r\nb\r\nc\r\nd\r\n"},
-        LoadCase{"FinalBreakAddsNoLine", "a\n", "a\r\n"},
-        LoadCase{"OnlyABreak", "\n", "\r\n"},
-        LoadCase{"LoneCrAtEnd", "a\r", "a\r\n"},
-        LoadCase{"CrBeforeCrLf", "a\r\r\nb", "a\r\n\r\nb\r\n"},
-        LoadCase{"Utf8WithoutMark", "Pok\xC3\xA9mon\n", "Pok\xC3\xA9mon\r\n"},
-        LoadCase{"Utf8WithMark", "\xEF\xBB\xBFx\xC3\xA9\n", "x\xC3\xA9\r\n"},
-        LoadCase{"MarkedUtf8KeepsUtf8AroundABadByte", "\xEF\xBB\xBF\xC3\xA9 caf\xE9\n", "\xC3\xA9 caf\xEF\xBF\xBD\r\n"},
-        LoadCase{"MarkedUtf8CutBeforeABreak", "\xEF\xBB\xBF\xE2\x82\nb", "\xEF\xBF\xBD\r\nb\r\n"},
-        LoadCase{"MarkedUtf8CutByALeadByte", "\xEF\xBB\xBF\xE2\xC3\xA9", "\xEF\xBF\xBD\xC3\xA9\r\n"},
-        LoadCase{"MarkedUtf8EndingInsideACharacter", "\xEF\xBB\xBF" "a\xF0\x9F\x98", "a\xEF\xBF\xBD\r\n"},
-        LoadCase{"Latin1WhenNotUtf8", "caf\xE9\nna\xEFve", "caf\xC3\xA9\r\nna\xC3\xAFve\r\n"},
-        LoadCase{"Latin1WithCr", "\xE9\r\xE8", "\xC3\xA9\r\n\xC3\xA8\r\n"},
-        LoadCase{"Utf16LittleEndian", QByteArray("\xFF\xFE" "a\0\n\0\xE9\0", 8), "a\r\n\xC3\xA9\r\n"},
-        LoadCase{"Utf16BigEndian", QByteArray("\xFE\xFF\0a\0\r\0b", 8), "a\r\nb\r\n"},
-        LoadCase{"LoneLineFeedBeforeAFinalCrLf", "a\nb\r\n", "a\r\nb\r\n"},
-        LoadCase{"LoneCrBeforeAFinalCrLf", "a\rb\r\n", "a\r\nb\r\n"},
-        LoadCase{"CrBeforeAFinalCrLf", "ab\r\r\n", "ab\r\n\r\n"},
-        LoadCase{"LineFeedThenCr", "a\n\rb\r\n", "a\r\n\r\nb\r\n"},
-        LoadCase{"LineFeedFirst", "\nab\r\n", "\r\nab\r\n"},
-        LoadCase{"CrLfAcrossEightBytes", "1234567\r\nabcdef\r\n", "1234567\r\nabcdef\r\n"},
-        LoadCase{"LoneCrAtTheEndOfEightBytes", "1234567\rabcdef\r\n", "1234567\r\nabcdef\r\n"},
-        LoadCase{"CrLfLinesInUtf8", "Pok\xC3\xA9mon\r\n", "Pok\xC3\xA9mon\r\n"},
-        LoadCase{"CrLfLinesInLatin1", "caf\xE9\r\n", "caf\xC3\xA9\r\n"},
-        LoadCase{"LongUnixText", QByteArray("0123456789abcdef\n").repeated(1000),
-                 QByteArray("0123456789abcdef\r\n").repeated(1000)}),
+    ::testing::Values(LoadCase{"Empty", "", ""}, LoadCase{"LoneLineFeeds", "a\n\nb", "a\r\n\r\nb\r\n"},
+                      LoadCase{"MixedBreaks", "a\r\nb\rc\nd\r\n", "a\r\nb\r\nc\r\nd\r\n"},
+                      LoadCase{"FinalBreakAddsNoLine", "a\n", "a\r\n"}, LoadCase{"OnlyABreak", "\n", "\r\n"},
+                      LoadCase{"LoneCrAtEnd", "a\r", "a\r\n"}, LoadCase{"CrBeforeCrLf", "a\r\r\nb", "a\r\n\r\nb\r\n"},
+                      LoadCase{"Utf8WithoutMark", "Pok\xC3\xA9mon\n", "Pok\xC3\xA9mon\r\n"},
+                      LoadCase{"Utf8WithMark", "\xEF\xBB\xBFx\xC3\xA9\n", "x\xC3\xA9\r\n"},
+                      LoadCase{"MarkedUtf8KeepsUtf8AroundABadByte", "\xEF\xBB\xBF\xC3\xA9 caf\xE9\n",
+                               "\xC3\xA9 caf\xEF\xBF\xBD\r\n"},
+                      LoadCase{"MarkedUtf8CutBeforeABreak", "\xEF\xBB\xBF\xE2\x82\nb", "\xEF\xBF\xBD\r\nb\r\n"},
+                      LoadCase{"MarkedUtf8CutByALeadByte", "\xEF\xBB\xBF\xE2\xC3\xA9", "\xEF\xBF\xBD\xC3\xA9\r\n"},
+                      LoadCase{"MarkedUtf8EndingInsideACharacter",
+                               "\xEF\xBB\xBF"
+                               "a\xF0\x9F\x98",
+                               "a\xEF\xBF\xBD\r\n"},
+                      LoadCase{"Latin1WhenNotUtf8", "caf\xE9\nna\xEFve", "caf\xC3\xA9\r\nna\xC3\xAFve\r\n"},
+                      LoadCase{"Latin1WithCr", "\xE9\r\xE8", "\xC3\xA9\r\n\xC3\xA8\r\n"},
+                      LoadCase{"Utf16LittleEndian",
+                               QByteArray("\xFF\xFE"
+                                          "a\0\n\0\xE9\0",
+                                          8),
+                               "a\r\n\xC3\xA9\r\n"},
+                      LoadCase{"Utf16BigEndian", QByteArray("\xFE\xFF\0a\0\r\0b", 8), "a\r\nb\r\n"},
+                      LoadCase{"LoneLineFeedBeforeAFinalCrLf", "a\nb\r\n", "a\r\nb\r\n"},
+                      LoadCase{"LoneCrBeforeAFinalCrLf", "a\rb\r\n", "a\r\nb\r\n"},
+                      LoadCase{"CrBeforeAFinalCrLf", "ab\r\r\n", "ab\r\n\r\n"},
+                      LoadCase{"LineFeedThenCr", "a\n\rb\r\n", "a\r\n\r\nb\r\n"},
+                      LoadCase{"LineFeedFirst", "\nab\r\n", "\r\nab\r\n"},
+                      LoadCase{"CrLfAcrossEightBytes", "1234567\r\nabcdef\r\n", "1234567\r\nabcdef\r\n"},
+                      LoadCase{"LoneCrAtTheEndOfEightBytes", "1234567\rabcdef\r\n", "1234567\r\nabcdef\r\n"},
+                      LoadCase{"CrLfLinesInUtf8", "Pok\xC3\xA9mon\r\n", "Pok\xC3\xA9mon\r\n"},
+                      LoadCase{"CrLfLinesInLatin1", "caf\xE9\r\n", "caf\xC3\xA9\r\n"},
+                      LoadCase{"LongUnixText", QByteArray("0123456789abcdef\n").repeated(1000),
+                               QByteArray("0123456789abcdef\r\n").repeated(1000)}),
     test::CaseName());
 
 TEST(TextLines, MissingFileRaisesTheOpenErrorAndKeepsTheText)
@@ -144,7 +148,8 @@ namespace {
 // a piece boundary splits: a CR LF pair, a UTF-8 sequence or a run of plain bytes.
 TEST(LineTextDecoder, PiecesGiveTheSameTextAsOneFeed)
 {
-    const QByteArray input = QByteArray("caf\xC3\xA9\r\n\xF0\x9F\x98\x80 a\rb\n\nlong plain run of ascii text\r\r\nend");
+    const QByteArray input = QByteArray(
+        "caf\xC3\xA9\r\n\xF0\x9F\x98\x80 a\rb\n\nlong plain run of ascii text\r\r\nend");
     for (qsizetype piece = 1; piece <= input.size(); ++piece) {
         LineTextDecoder decoder(LineTextDecoder::Encoding::Utf8, input.size());
         for (qsizetype at = 0; at < input.size(); at += piece)
@@ -180,10 +185,10 @@ TEST(LineTextDecoder, TakesMoreInputThanExpected)
         QByteArray piece;
         QByteArray decodedPiece;
     };
-    for (const Case& each : {Case{LineTextDecoder::Encoding::Utf8, "a\n\n\n", "a\r\n\r\n\r\n"},
-                             Case{LineTextDecoder::Encoding::Latin1, "\xE9\r\xE9\n", "\xC3\xA9\r\n\xC3\xA9\r\n"},
-                             Case{LineTextDecoder::Encoding::Utf8Replacing, "\x80\x80\x80\x80",
-                                  QByteArray("\xEF\xBF\xBD").repeated(4)}}) {
+    for (const Case& each :
+         {Case{LineTextDecoder::Encoding::Utf8, "a\n\n\n", "a\r\n\r\n\r\n"},
+          Case{LineTextDecoder::Encoding::Latin1, "\xE9\r\xE9\n", "\xC3\xA9\r\n\xC3\xA9\r\n"},
+          Case{LineTextDecoder::Encoding::Utf8Replacing, "\x80\x80\x80\x80", QByteArray("\xEF\xBF\xBD").repeated(4)}}) {
         LineTextDecoder decoder(each.encoding, 0);
         for (int i = 0; i < 100000; ++i)
             ASSERT_TRUE(decoder.Feed(each.piece));

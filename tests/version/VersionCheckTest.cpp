@@ -1,5 +1,5 @@
-#include "support/NamedCases.h"
 #include "version/VersionCheck.h"
+#include "support/NamedCases.h"
 
 #include "net/CurlHttpClient.h"
 #include "support/HttpReplies.h"
@@ -48,7 +48,7 @@ struct VersionCase {
     std::chrono::milliseconds timeLimit = 20s;
 };
 
-class Answers : public VersionCheckTest, public ::testing::WithParamInterface<VersionCase> {};
+class Answers : public VersionCheckTest, public ::testing::WithParamInterface<VersionCase> { };
 
 TEST_P(Answers, GiveOneLogLineAtMost)
 {
@@ -78,10 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"EmptyDocument", {Answer(Ok(""))}, VersionCheckOutcome::EmptyDocument, {}},
         VersionCase{"NoContent", {Answer("HTTP/1.1 204 No Content\r\n\r\n")}, VersionCheckOutcome::EmptyDocument, {}},
         VersionCase{"ZeroByteEndsTheText",
-                    {Answer(Ok(QByteArray("6\0" "99", 4)))},
+                    {Answer(Ok(QByteArray("6\0"
+                                          "99",
+                                          4)))},
                     VersionCheckOutcome::LatestVersion,
                     {Latest}},
-        VersionCase{"ZeroByteFirst", {Answer(Ok(QByteArray("\0" "7", 2)))}, VersionCheckOutcome::EmptyDocument, {}},
+        VersionCase{"ZeroByteFirst",
+                    {Answer(Ok(QByteArray("\0"
+                                          "7",
+                                          2)))},
+                    VersionCheckOutcome::EmptyDocument,
+                    {}},
         VersionCase{"Letters",
                     {Answer(Ok("abc"))},
                     VersionCheckOutcome::Failed,
@@ -103,13 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCheckOutcome::Failed,
                     {QStringLiteral("Error: 'moved' is not a valid integer value")}},
         VersionCase{"RedirectionLoopWithoutBody", {Redirect(302, "/loop")}, VersionCheckOutcome::EmptyDocument, {}},
-        VersionCase{"Silence",
-                    {Answer({}, ServerReply::Then::Stall)},
-                    VersionCheckOutcome::Failed,
-                    {TimedOut},
-                    300ms},
-        VersionCase{"Trickle", {test::Trickle("6666666666666666666", 100)}, VersionCheckOutcome::Failed, {TimedOut},
-                    1s, 500ms},
+        VersionCase{"Silence", {Answer({}, ServerReply::Then::Stall)}, VersionCheckOutcome::Failed, {TimedOut}, 300ms},
+        VersionCase{
+            "Trickle", {test::Trickle("6666666666666666666", 100)}, VersionCheckOutcome::Failed, {TimedOut}, 1s, 500ms},
         VersionCase{"ClosedInsideTheHeader",
                     {Answer("HTTP/1.1 200 OK\r\nContent-Type: te", ServerReply::Then::Close)},
                     VersionCheckOutcome::Failed,
@@ -118,11 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {Answer("HTTP/1.1 200 OK\r\n", ServerReply::Then::Close)},
                     VersionCheckOutcome::Failed,
                     {HeaderIncomplete}},
-        VersionCase{"ContentLengthBeyondSixtyFourBits",
-                    {Answer("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n6",
-                            ServerReply::Then::Close)},
-                    VersionCheckOutcome::Failed,
-                    {QStringLiteral("Error: Invalid Content-Length: value")}},
+        VersionCase{
+            "ContentLengthBeyondSixtyFourBits",
+            {Answer("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n6", ServerReply::Then::Close)},
+            VersionCheckOutcome::Failed,
+            {QStringLiteral("Error: Invalid Content-Length: value")}},
         VersionCase{"BodyShorterThanItsLength",
                     {Answer("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n6", ServerReply::Then::Close)},
                     VersionCheckOutcome::Failed,

@@ -40,7 +40,7 @@ struct LookCase {
     std::vector<ExpectedPixel> pixels;
 };
 
-class GlassButtonLook : public ::testing::TestWithParam<LookCase> {};
+class GlassButtonLook : public ::testing::TestWithParam<LookCase> { };
 
 TEST_P(GlassButtonLook, PaintsThePixelRules)
 {
@@ -56,24 +56,37 @@ TEST_P(GlassButtonLook, PaintsThePixelRules)
 INSTANTIATE_TEST_SUITE_P(
     States, GlassButtonLook,
     ::testing::Values(
-        LookCase{"IdleShowsOnlyTheBackground", Look::Idle, 37, true, {{0, 0, 100}, {5, 0, 100}, {1, 1, 100}, {5, 16, 100}}},
+        LookCase{
+            "IdleShowsOnlyTheBackground", Look::Idle, 37, true, {{0, 0, 100}, {5, 0, 100}, {1, 1, 100}, {5, 16, 100}}},
         LookCase{"HotBodyOutlineAndCorners",
                  Look::Hot,
                  37,
                  true,
-                 {{5, 1, 220}, {5, 2, 217}, {5, 16, 143}, {5, 30, 143},
-                  {5, 0, 74}, {5, 31, 74}, {0, 5, 74}, {143, 5, 74},
-                  {1, 0, 82}, {0, 1, 82}, {142, 0, 82}, {143, 1, 82}, {0, 30, 82}, {1, 31, 82}, {143, 30, 82}, {142, 31, 82},
-                  {1, 1, 110}, {142, 1, 110}, {1, 30, 91}, {142, 30, 91},
-                  {0, 0, 100}, {143, 0, 100}, {0, 31, 100}, {143, 31, 100}}},
+                 {{5, 1, 220}, {5, 2, 217},   {5, 16, 143},  {5, 30, 143},  {5, 0, 74},   {5, 31, 74},
+                  {0, 5, 74},  {143, 5, 74},  {1, 0, 82},    {0, 1, 82},    {142, 0, 82}, {143, 1, 82},
+                  {0, 30, 82}, {1, 31, 82},   {143, 30, 82}, {142, 31, 82}, {1, 1, 110},  {142, 1, 110},
+                  {1, 30, 91}, {142, 30, 91}, {0, 0, 100},   {143, 0, 100}, {0, 31, 100}, {143, 31, 100}}},
         LookCase{"GlossyLevelZeroStillGlosses", Look::Hot, 0, true, {{5, 1, 206}, {5, 2, 199}, {5, 16, 100}}},
-        LookCase{"GlossyOffLeavesOnlyTheOutline", Look::Hot, 37, false,
+        LookCase{"GlossyOffLeavesOnlyTheOutline",
+                 Look::Hot,
+                 37,
+                 false,
                  {{5, 1, 100}, {5, 16, 100}, {5, 0, 74}, {1, 1, 80}, {1, 0, 82}}},
-        LookCase{"DownNotHotIsTintedTwice", Look::DownNotHot, 37, true,
+        LookCase{"DownNotHotIsTintedTwice",
+                 Look::DownNotHot,
+                 37,
+                 true,
                  {{5, 2, 240}, {5, 16, 129}, {1, 5, 55}, {5, 1, 55}, {142, 5, 119}, {5, 30, 119}}},
-        LookCase{"DownAndHotIsTintedOnce", Look::DownAndHot, 37, true,
+        LookCase{"DownAndHotIsTintedOnce",
+                 Look::DownAndHot,
+                 37,
+                 true,
                  {{5, 2, 196}, {5, 16, 81}, {1, 5, 55}, {142, 5, 119}}},
-        LookCase{"PressedLooksLikeDownAndHot", Look::Pressed, 37, true, {{5, 2, 196}, {5, 16, 81}, {1, 5, 55}, {142, 5, 119}}}),
+        LookCase{"PressedLooksLikeDownAndHot",
+                 Look::Pressed,
+                 37,
+                 true,
+                 {{5, 2, 196}, {5, 16, 81}, {1, 5, 55}, {142, 5, 119}}}),
     test::CaseName());
 
 TEST(GlassButton, GlossFadesRowByRowOverTheUpperHalf)
@@ -96,7 +109,7 @@ struct GlossCase {
     int gloss;
 };
 
-class GlassButtonGloss : public ::testing::TestWithParam<GlossCase> {};
+class GlassButtonGloss : public ::testing::TestWithParam<GlossCase> { };
 
 TEST_P(GlassButtonGloss, DerivesTheBodyAlphaFromTheLevel)
 {
@@ -130,7 +143,7 @@ struct TinySize {
     QSize size;
 };
 
-class GlassButtonTiny : public ::testing::TestWithParam<TinySize> {};
+class GlassButtonTiny : public ::testing::TestWithParam<TinySize> { };
 
 // The gloss divides by half the body's height; a body of one row or none has no gloss.
 TEST_P(GlassButtonTiny, PaintsEveryLookWithoutFailing)

@@ -16,7 +16,17 @@ using test::PrintTo;
 const QPoint Inside(20, 10);
 const QPoint Outside(300, 10);
 
-enum class Step { Enter, MoveInside, MoveOutside, MoveInsideHeld, Press, ReleaseInside, ReleaseOutside, Leave, RightClick };
+enum class Step {
+    Enter,
+    MoveInside,
+    MoveOutside,
+    MoveInsideHeld,
+    Press,
+    ReleaseInside,
+    ReleaseOutside,
+    Leave,
+    RightClick
+};
 
 void Perform(GlassButtonFixture& fixture, Step step)
 {
@@ -58,7 +68,7 @@ struct PointerCase {
     int clicks;
 };
 
-class GlassButtonPointer : public ::testing::TestWithParam<PointerCase> {};
+class GlassButtonPointer : public ::testing::TestWithParam<PointerCase> { };
 
 TEST_P(GlassButtonPointer, ClicksAtMostOncePerPressAndOnlyOverTheButton)
 {
@@ -78,9 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PointerCase{"PressAndReleaseInside", {Step::Enter, Step::MoveInside, Step::Press, Step::ReleaseInside}, 1},
         PointerCase{"ReleaseOutsideAfterLeaving",
-                    {Step::Enter, Step::MoveInside, Step::Press, Step::MoveOutside, Step::Leave, Step::ReleaseOutside}, 0},
+                    {Step::Enter, Step::MoveInside, Step::Press, Step::MoveOutside, Step::Leave, Step::ReleaseOutside},
+                    0},
         PointerCase{"ReleaseOutsideWithoutLeave",
-                    {Step::Enter, Step::MoveInside, Step::Press, Step::MoveOutside, Step::ReleaseOutside}, 0},
+                    {Step::Enter, Step::MoveInside, Step::Press, Step::MoveOutside, Step::ReleaseOutside},
+                    0},
         PointerCase{"LeaveAndComeBackBeforeReleasing",
                     {Step::Enter, Step::MoveInside, Step::Press, Step::MoveOutside, Step::Leave, Step::Enter,
                      Step::MoveInsideHeld, Step::ReleaseInside},

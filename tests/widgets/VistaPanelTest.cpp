@@ -27,7 +27,7 @@ struct BarPixel {
     QRgb expected;
 };
 
-class VistaBarPixel : public ::testing::TestWithParam<BarPixel> {};
+class VistaBarPixel : public ::testing::TestWithParam<BarPixel> { };
 
 // Row 15 is the last of the upper ramp (136), row 16 restarts from the clamped turn colour
 // (64) and the lower rows climb to 124; each averages with the ramp from #404040 to #49507A.
@@ -80,7 +80,7 @@ struct CenteredRow {
     std::vector<int> levels;
 };
 
-class VistaCenter : public ::testing::TestWithParam<CenteredRow> {};
+class VistaCenter : public ::testing::TestWithParam<CenteredRow> { };
 
 // A black vertical ramp leaves half the horizontal ramp, which runs to the middle and back.
 TEST_P(VistaCenter, MirrorsTheRampAroundTheMiddle)
