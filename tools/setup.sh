@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libcurl4-openssl-dev liblzma-dev libarchive-dev libsqlite3-dev
-  googletest libgtest-dev libbenchmark-dev libpugixml-dev
-  clang libclang-rt-14-dev
+  googletest libgtest-dev libpugixml-dev
+  clang libclang-rt-14-dev clang-format
   mame 7zip
   man-db groff-base
 )
