@@ -28,6 +28,7 @@ namespace quarvel {
 namespace {
 
 const QString GoCaption = QStringLiteral("Go");
+const QString AuditCaption = QStringLiteral("Audit");
 const QString CancelCaption = QStringLiteral("Cancel");
 
 // The figures of the command line's dry run, in one question.
@@ -84,6 +85,10 @@ void ClonesPage::CreateControls()
     button3_ = MakeButton(QStringLiteral("Go"), "Button3", this);
     checkBoxAskFirst_ = Named(new QCheckBox(QStringLiteral("Ask before Go"), this), "CheckBoxAskFirst");
     checkBoxPermanent_ = Named(new QCheckBox(QStringLiteral("Delete permanently"), this), "CheckBoxPermanent");
+    buttonAudit_ = MakeButton(AuditCaption, "ButtonAudit", this);
+    buttonAudit_->setToolTip(QStringLiteral("Check what is inside the archives of the present machines"));
+    checkBoxFullAudit_ = Named(new QCheckBox(QStringLiteral("Full"), this), "CheckBoxFullAudit");
+    checkBoxFullAudit_->setToolTip(QStringLiteral("Also decompress every file and check its CRC-32 and SHA-1"));
     memo1_->setParent(this);
     // The log is read, selected and copied, never typed into; Tab leaves it as it leaves any control.
     memo1_->setReadOnly(true);
@@ -115,6 +120,8 @@ void ClonesPage::CreateControls()
     page->AddWidget(button3_, QRect(382, 75, 75, 25));
     page->AddWidget(checkBoxAskFirst_, QRect(469, 79, 100, 17));
     page->AddWidget(checkBoxPermanent_, QRect(575, 79, 130, 17));
+    page->AddWidget(buttonAudit_, QRect(712, 75, 75, 25));
+    page->AddWidget(checkBoxFullAudit_, QRect(793, 79, 60, 17));
     page->AddWidget(memo1_, QRect(3, 104, 871, 450), AllSides);
     page->AddWidget(progressBar1_, QRect(3, 562, 697, 22), AnchorLayout::Left | BottomRight);
     page->AddWidget(button1_, QRect(706, 562, 86, 22), BottomRight);
@@ -138,6 +145,7 @@ void ClonesPage::ConnectHandlers()
     connect(pngSpeedButton1_, &QAbstractButton::clicked, this, guard.Guarded([this] { PngSpeedButton1Click(); }));
     connect(pngSpeedButton2_, &QAbstractButton::clicked, this, guard.Guarded([this] { PngSpeedButton2Click(); }));
     connect(buttonGoFile_, &QAbstractButton::clicked, this, guard.Guarded([this] { ButtonGoFileClick(); }));
+    connect(buttonAudit_, &QAbstractButton::clicked, this, guard.Guarded([this] { ButtonAuditClick(); }));
     connect(button1_, &QAbstractButton::clicked, this, guard.Guarded([this] { Button1Click(); }));
     connect(checkBoxAskFirst_, &QAbstractButton::toggled, this,
             [this](bool checked) { services_.page.session.SetAskBeforeBatch(checked); });
@@ -160,6 +168,9 @@ void ClonesPage::ApplyBusyRule(bool busy)
     buttonGoFile_->setEnabled(session.ListImported() && (!busy || session.BatchRunning()));
     checkBoxAskFirst_->setEnabled(!busy);
     checkBoxPermanent_->setEnabled(!busy);
+    // A running audit keeps its button, which stops it.
+    buttonAudit_->setEnabled(session.SourceScanned() && (!busy || auditRunning_));
+    checkBoxFullAudit_->setEnabled(!busy);
     undoLastOperation_->setEnabled(!busy);
 }
 
@@ -242,6 +253,26 @@ bool ClonesPage::MayRunBatch(BatchOperation operation)
     const bool wouldAct = forecast.archives > 0
                           && (BatchOperationInfo::Of(operation).Deletes() || FolderExists(settings.OutFolder));
     return !wouldAct || services_.page.prompts.AskYesNo(BatchQuestion(operation, forecast, settings));
+}
+
+void ClonesPage::ButtonAuditClick()
+{
+    // Only the pump of a running audit lets this click through; the audit stops before its next archive.
+    if (auditRunning_) {
+        auditCancel_.Request();
+        return;
+    }
+    const BusyState::Scope busy(services_.page.busy);
+    auditRunning_ = true;
+    buttonAudit_->setText(CancelCaption);
+    buttonAudit_->setEnabled(true);
+    const auto ended = qScopeGuard([this] {
+        auditRunning_ = false;
+        buttonAudit_->setText(AuditCaption);
+    });
+    auditCancel_.Clear();
+    services_.page.session.AuditPresentMachines(checkBoxFullAudit_->isChecked() ? AuditLevel::Full : AuditLevel::Quick,
+                                                auditCancel_);
 }
 
 void ClonesPage::Memo1ContextMenu(const QPoint& position)

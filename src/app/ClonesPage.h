@@ -22,7 +22,8 @@ class QPushButton;
 namespace quarvel {
 
 // The Clones page: the source and output folders, the batch file operations and how they run,
-// the log with the undo of the last operation, and the version check.
+// the content audit of the present machines, the log with the undo of the last operation, and
+// the version check.
 class ClonesPage : public QWidget {
     Q_OBJECT
 
@@ -64,6 +65,8 @@ private:
     void RunBatch();
     // Shows what the batch would do and asks whether to run it, unless the user chose not to be asked.
     bool MayRunBatch(BatchOperation operation);
+    // Audits the present machines, or stops the audit that runs.
+    void ButtonAuditClick();
     void Memo1ContextMenu(const QPoint& position);
     void UndoLastOperationClick();
     void Button1Click();
@@ -73,6 +76,8 @@ private:
     CurlHttpClient httpClient_;
     CancelFlag batchCancel_;
     CancelFlag undoCancel_;
+    CancelFlag auditCancel_;
+    bool auditRunning_ = false;
     QPlainTextEdit* memo1_;
     QProgressBar* progressBar1_;
 
@@ -90,6 +95,8 @@ private:
     QLabel* label4_ = nullptr;
     QCheckBox* checkBoxAskFirst_ = nullptr;
     QCheckBox* checkBoxPermanent_ = nullptr;
+    QPushButton* buttonAudit_ = nullptr;
+    QCheckBox* checkBoxFullAudit_ = nullptr;
     QAction* undoLastOperation_ = nullptr;
 };
 

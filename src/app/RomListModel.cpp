@@ -1,5 +1,6 @@
 #include "app/RomListModel.h"
 
+#include "audit/AuditTable.h"
 #include "text/SizeText.h"
 
 #include <QColor>
@@ -19,8 +20,8 @@ struct ColumnInfo {
     int width;
 };
 
-constexpr ColumnInfo Columns[RomListModel::ColumnCount] = {{"Rom", 60},           {"Game", 200},     {"Year", 50},
-                                                           {"Manufacturer", 100}, {"Category", 125}, {"Size", 70}};
+constexpr ColumnInfo Columns[RomListModel::ColumnCount] = {
+    {"Rom", 60}, {"Game", 200}, {"Year", 50}, {"Manufacturer", 100}, {"Category", 125}, {"Size", 70}, {"Status", 80}};
 
 // A small warm dot that reads as "look here" on the dark theme and in a light one.
 QIcon NeedsMarker()
@@ -78,7 +79,7 @@ QVariant RomListModel::data(const QModelIndex& index, int role) const
     if (!textRole)
         return {};
     // Long texts are cut short on their one line; the tooltip shows them whole.
-    return CellText(machines_[rows_[row]], index.column());
+    return CellText(rows_[row], index.column(), role);
 }
 
 QVariant RomListModel::RomColumnNeeds(std::size_t machine, int role) const
@@ -93,8 +94,20 @@ QVariant RomListModel::RomColumnNeeds(std::size_t machine, int role) const
     return NeedsMarker();
 }
 
-QString RomListModel::CellText(const Rom& rom, int column) const
+QString RomListModel::StatusText(std::size_t machine, int role) const
 {
+    const MachineAudit* audit = audits_ ? audits_->Of(machine) : nullptr;
+    if (!audit)
+        return {};
+    const QString status = QString::fromLatin1(AuditStatusWords[std::size_t(audit->status)]);
+    if (role != Qt::ToolTipRole || audit->problems.isEmpty())
+        return status;
+    return status + QStringLiteral(": ") + audit->problems.join(QStringLiteral("; "));
+}
+
+QString RomListModel::CellText(std::size_t machine, int column, int role) const
+{
+    const Rom& rom = machines_[machine];
     switch (column) {
     case RomColumn:
         return rom.RomFile;
@@ -106,6 +119,8 @@ QString RomListModel::CellText(const Rom& rom, int column) const
         return rom.Manufacturer;
     case CategoryColumn:
         return rom.Category;
+    case StatusColumn:
+        return StatusText(machine, role);
     default:
         return FormatSize(rom.Size);
     }

@@ -9,6 +9,8 @@
 
 namespace quarvel {
 
+class AuditTable;
+
 // The rows of the Roms List: the view holds only a row count and asks for the texts of the
 // rows it paints. Row i is the machine of RomList that FilteredRoms[i] names; whoever replaces
 // them says so through RowsChanged, and a request beyond either table shows empty texts.
@@ -16,7 +18,16 @@ class RomListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { RomColumn, GameColumn, YearColumn, ManufacturerColumn, CategoryColumn, SizeColumn, ColumnCount };
+    enum Column {
+        RomColumn,
+        GameColumn,
+        YearColumn,
+        ManufacturerColumn,
+        CategoryColumn,
+        SizeColumn,
+        StatusColumn,
+        ColumnCount
+    };
 
     // The file names of the archives a machine of RomList needs and lacks.
     using MissingArchives = std::function<QStringList(std::size_t machine)>;
@@ -26,6 +37,9 @@ public:
     // A row whose machine lacks an archive it needs gets a marker in its Rom column, and the
     // tooltip there names what it lacks.
     void SetMissingArchives(MissingArchives missing) { missing_ = std::move(missing); }
+    // The Status column shows each machine's result in audits, empty when it has none; the
+    // tooltip there names its problems.
+    void SetAudits(const AuditTable* audits) { audits_ = audits; }
 
     void RowsChanged();
 
@@ -37,13 +51,15 @@ public:
     static int ColumnWidth(int column);
 
 private:
-    QString CellText(const Rom& rom, int column) const;
+    QString CellText(std::size_t machine, int column, int role) const;
+    QString StatusText(std::size_t machine, int role) const;
 
     QVariant RomColumnNeeds(std::size_t machine, int role) const;
 
     const RomTable& machines_;
     const RowIndexes& rows_;
     MissingArchives missing_;
+    const AuditTable* audits_ = nullptr;
 };
 
 } // namespace quarvel

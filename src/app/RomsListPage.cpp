@@ -41,6 +41,16 @@ const KindChoice KindChoices[] = {{"All machines", KindFilter()},
                                   {"Games only", KindFilter({MachineKind::Game}, false)},
                                   {"Working games only", KindFilter({MachineKind::Game}, true)}};
 
+struct AuditChoice {
+    const char* text;
+    AuditShown shown;
+};
+
+// The status drop-down's items, after an audit from the Clones page; the first lets every machine through.
+const AuditChoice AuditChoices[] = {{"Any status", AuditShown::Every},
+                                    {"Only complete", AuditShown::OnlyComplete},
+                                    {"Only problems", AuditShown::OnlyProblems}};
+
 // The question before taking archives away names this many of the machines that need them.
 constexpr std::size_t NeedingNamesShown = 10;
 
@@ -86,6 +96,10 @@ void RomsListPage::CreateControls()
     strip->AddWidget(checkBox1_, QRect(259, 2, 54, 19));
     strip->AddWidget(label6_, QRect(315, 4, 80, 15));
     strip->AddWidget(label3_, QRect(556, 4, 200, 15));
+    comboBoxAudit_ = Named(new QComboBox(panel1_), "ComboBoxAudit");
+    for (const AuditChoice& choice : AuditChoices)
+        comboBoxAudit_->addItem(QString::fromLatin1(choice.text));
+    strip->AddWidget(comboBoxAudit_, QRect(400, 0, 150, 21));
     comboBoxKind_ = Named(new QComboBox(panel1_), "ComboBoxKind");
     for (const KindChoice& choice : KindChoices)
         comboBoxKind_->addItem(QString::fromLatin1(choice.text));
@@ -116,6 +130,7 @@ void RomsListPage::CreateControls()
                                      listView1_);
     const Session& session = services_.page.session;
     romListModel_->SetMissingArchives([&session](std::size_t machine) { return session.MissingArchives(machine); });
+    romListModel_->SetAudits(&session.Audits());
     listView1_->setModel(romListModel_);
     for (int column = 0; column < RomListModel::ColumnCount; ++column)
         listView1_->setColumnWidth(column, RomListModel::ColumnWidth(column));
@@ -172,6 +187,7 @@ void RomsListPage::ConnectHandlers()
     connect(checkBox1_, &QAbstractButton::clicked, this, refilter);
     connect(catsBox_, &QListWidget::itemChanged, this, refilter);
     connect(comboBoxKind_, &QComboBox::currentIndexChanged, this, refilter);
+    connect(comboBoxAudit_, &QComboBox::currentIndexChanged, this, refilter);
     connect(listView1_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { PopupMenu1Popup(position); });
     connect(catsBox_, &QWidget::customContextMenuRequested, this,
@@ -188,6 +204,7 @@ void RomsListPage::ConnectSession()
         ButtonedEdit1Change();
     }));
     connect(&session, &Session::archivesChanged, this, guard.Guarded([this] { ButtonedEdit1Change(); }));
+    connect(&session, &Session::auditsChanged, this, guard.Guarded([this] { ButtonedEdit1Change(); }));
     connect(&session, &Session::categoriesChanged, this, guard.Guarded([this] {
         ShowCategories();
         ButtonedEdit1Change();
@@ -196,7 +213,8 @@ void RomsListPage::ConnectSession()
 
 void RomsListPage::ApplyBusyRule(bool busy)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{buttonedEdit1_, checkBox1_, catsBox_, comboBoxKind_})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{buttonedEdit1_, checkBox1_, catsBox_, comboBoxKind_, comboBoxAudit_})
         control->setEnabled(!busy);
     popupMenu1_->setEnabled(!busy);
     popupMenu2_->setEnabled(!busy);
@@ -222,6 +240,7 @@ RomFilterInputs RomsListPage::FilterInputs() const
     inputs.text = buttonedEdit1_->text();
     inputs.showClones = checkBox1_->isChecked();
     inputs.kind = KindChoices[std::max(comboBoxKind_->currentIndex(), 0)].filter;
+    inputs.audit = AuditChoices[std::max(comboBoxAudit_->currentIndex(), 0)].shown;
     // Item 0 is the missing category's; item k + 1 is category name k.
     const auto checked = [this](int item) { return catsBox_->item(item)->checkState() == Qt::Checked; };
     inputs.showUncategorised = catsBox_->count() == 0 || checked(0);

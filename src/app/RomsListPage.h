@@ -78,6 +78,7 @@ private:
     QLineEdit* buttonedEdit1_ = nullptr;
     QCheckBox* checkBox1_ = nullptr;
     QComboBox* comboBoxKind_ = nullptr;
+    QComboBox* comboBoxAudit_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* label3_ = nullptr;
     QListWidget* catsBox_ = nullptr;

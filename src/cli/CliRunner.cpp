@@ -112,37 +112,30 @@ int CliRunner::Needs(const CliOptions& options, CliSession& session)
 
 int CliRunner::Audit(const CliOptions& options, CliSession& session)
 {
-    const Session& engine = session.Engine();
     // The audit's own lines (a cache file started anew) go where the counts go, away from the rows.
     StreamLog log(stderr);
     TerminalProgress progress;
     NoEventPump pump;
     CancelFlag cancel;
     const InterruptCancel interrupt(cancel);
-    AuditCache cache(AuditCache::DefaultPath(), log);
     const AuditLevel level = options.fullAudit ? AuditLevel::Full : AuditLevel::Quick;
-    const ContentAudit audit(
-        {engine.RomList(), engine.Knowledge(), engine.Settings().SourceFolder, engine.SourceExtension()},
-        ReaderOf(engine.Settings().SrcType, level), level, &cache);
-    const std::optional<std::vector<MachineAudit>> audits = audit.Run(session.Filtered(true), {log, progress, pump},
-                                                                      cancel);
+    Session& engine = session.Engine();
+    const std::optional<std::vector<MachineAudit>> audits = engine.RunAudit(session.Filtered(true), level, cancel,
+                                                                            {log, progress, pump});
     if (!audits)
         throw CliError(QStringLiteral("the audit was stopped"), CliError::InterruptedStatus);
-    std::size_t counts[std::size(AuditStatusWords)] = {};
     {
         AuditRowWriter writer(options.format, stdout);
-        for (const MachineAudit& machine : *audits) {
+        for (const MachineAudit& machine : *audits)
             writer.Write(engine.RomList()[machine.row].RomFile, machine);
-            ++counts[std::size_t(machine.status)];
-        }
     }
     if (!options.fixDatPath.isEmpty())
         FixDatWriter::Write(options.fixDatPath, *audits, engine.RomList(), engine.Knowledge());
-    QStringList summary;
-    for (std::size_t status = 0; status < std::size(counts); ++status)
-        summary.append(QStringLiteral("%1: %2").arg(QLatin1String(AuditStatusWords[status])).arg(counts[status]));
-    Print(stderr, summary.join(QStringLiteral(", ")) + u'\n');
-    return counts[std::size_t(AuditStatus::Complete)] == audits->size() ? Succeeded : ProblemsFound;
+    Print(stderr, AuditTable::CountsText(*audits) + u'\n');
+    const bool allComplete = std::all_of(audits->begin(), audits->end(), [](const MachineAudit& machine) {
+        return machine.status == AuditStatus::Complete;
+    });
+    return allComplete ? Succeeded : ProblemsFound;
 }
 
 int CliRunner::Size(CliSession& session)

@@ -1,5 +1,6 @@
 #include "romlist/RomFilter.h"
 
+#include "audit/AuditTable.h"
 #include "catalogue/MachineKnowledge.h"
 
 #include "text/StringList.h"
@@ -9,7 +10,7 @@
 namespace quarvel {
 
 void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowledge, const StringList& categoryNames,
-                         const RomFilterInputs& inputs, RowIndexes& rows)
+                         const RomFilterInputs& inputs, RowIndexes& rows, const AuditTable* audits)
 {
     const std::string needle = RomSearchIndex::FoldedNeedle(inputs.text);
     // Without a text or a hidden category the index has nothing to answer: a list that is only
@@ -30,6 +31,7 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
         const Rom& rom = romList[row];
         if ((!rom.InDisk && inputs.onlyPresent) || (rom.IsClone && !inputs.showClones)
             || (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.kind)
+            || !PassesAudit(row, audits, inputs.audit)
             || (!inputs.onlyRows.empty() && (row >= inputs.onlyRows.size() || !inputs.onlyRows[row])))
             continue;
         if (!needle.empty()) {
@@ -49,6 +51,14 @@ bool RomFilter::PassesKind(std::size_t row, const MachineKnowledge& knowledge, c
     if (kind.PassesEveryMachine())
         return true;
     return row < knowledge.Size() && kind.Passes(knowledge.Traits(row));
+}
+
+bool RomFilter::PassesAudit(std::size_t row, const AuditTable* audits, AuditShown shown)
+{
+    if (shown == AuditShown::Every)
+        return true;
+    const MachineAudit* audit = audits ? audits->Of(row) : nullptr;
+    return audit && (audit->status == AuditStatus::Complete) == (shown == AuditShown::OnlyComplete);
 }
 
 bool RomFilter::PassesCategory(std::size_t row, const RomFilterInputs& inputs) const

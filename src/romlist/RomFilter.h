@@ -6,6 +6,7 @@
 
 namespace quarvel {
 
+class AuditTable;
 class MachineKnowledge;
 class StringList;
 
@@ -20,11 +21,13 @@ public:
     // text ignoring ASCII letter case, and that is of the kind shown. A category compares with
     // categoryNames ignoring case.
     // A machine without traits in knowledge passes only when every kind of machine is shown.
+    // With audits, a machine passes the audit filter of inputs by its result there.
     void Refilter(const RomTable& romList, const MachineKnowledge& knowledge, const StringList& categoryNames,
-                  const RomFilterInputs& inputs, RowIndexes& rows);
+                  const RomFilterInputs& inputs, RowIndexes& rows, const AuditTable* audits = nullptr);
 
 private:
     bool PassesCategory(std::size_t row, const RomFilterInputs& inputs) const;
+    static bool PassesAudit(std::size_t row, const AuditTable* audits, AuditShown shown);
     static bool PassesKind(std::size_t row, const MachineKnowledge& knowledge, const KindFilter& kind);
 
     RomSearchIndex index_;

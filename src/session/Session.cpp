@@ -1,5 +1,8 @@
 #include "session/Session.h"
 
+#include "audit/ArchiveReader.h"
+#include "audit/AuditCache.h"
+#include "audit/ContentAudit.h"
 #include "base/QuarvelError.h"
 #include "catalogue/CategoryListChooser.h"
 #include "catalogue/CategoryListFile.h"
@@ -33,6 +36,54 @@ Session::Session(Reporting reporting)
     , reporting_(reporting)
     , categoryNames_(StringList::SortedUnique())
 {
+    // Connected first, so that whatever redraws on these signals sees the results dropped.
+    connect(this, &Session::machinesReplaced, this, [this] { ForgetAudits(); });
+    connect(this, &Session::archivesChanged, this, [this] { ForgetAudits(); });
+}
+
+void Session::ForgetAudits()
+{
+    if (audits_.IsEmpty())
+        return;
+    audits_.Clear();
+    emit auditsChanged();
+}
+
+RowIndexes Session::PresentRows() const
+{
+    RowIndexes rows;
+    for (std::size_t row = 0; row < romList_.size(); ++row) {
+        if (romList_[row].InDisk)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+bool Session::AuditPresentMachines(AuditLevel level, CancelFlag& cancel)
+{
+    const RowIndexes rows = PresentRows();
+    reporting_.log.AppendLine(QStringLiteral("Auditing %1 machines (%2)..")
+                                  .arg(rows.size())
+                                  .arg(QLatin1String(AuditLevelWords[std::size_t(level)])));
+    const std::optional<std::vector<MachineAudit>> audits = RunAudit(
+        rows, level, cancel, {reporting_.log, reporting_.progress, reporting_.pump});
+    reporting_.log.AppendLine(audits ? QStringLiteral("Audit done: ") + AuditTable::CountsText(*audits)
+                                     : QStringLiteral("Audit stopped."));
+    return audits.has_value();
+}
+
+std::optional<std::vector<MachineAudit>> Session::RunAudit(const RowIndexes& rows, AuditLevel level, CancelFlag& cancel,
+                                                           OperationReporting reporting)
+{
+    AuditCache cache(AuditCache::DefaultPath(), reporting.log);
+    const ContentAudit audit({romList_, knowledge_, settings_.SourceFolder, SourceExtension()},
+                             ReaderOf(settings_.SrcType, level), level, &cache);
+    std::optional<std::vector<MachineAudit>> audits = audit.Run(rows, reporting, cancel);
+    if (!audits)
+        return audits;
+    audits_.Replace(*audits, romList_.size());
+    emit auditsChanged();
+    return audits;
 }
 
 void Session::BuildCategories(const QByteArray& compressedList)
@@ -253,7 +304,7 @@ void Session::AssignCategories()
 
 qsizetype Session::Refilter(const RomFilterInputs& inputs)
 {
-    romFilter_.Refilter(romList_, knowledge_, categoryNames_, inputs, filteredRoms_);
+    romFilter_.Refilter(romList_, knowledge_, categoryNames_, inputs, filteredRoms_, &audits_);
     return qsizetype(filteredRoms_.size());
 }
 

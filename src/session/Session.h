@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/AuditStatus.h"
+#include "audit/AuditTable.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
 #include "catalogue/Rom.h"
@@ -104,6 +106,17 @@ public:
     // operation has left a journal. Reports progress on the session's own sink, or on the one given.
     UndoOutcome UndoLastOperation(CancelFlag& cancel);
     UndoOutcome UndoLastOperation(ProgressSink& progress, CancelFlag& cancel);
+    // Audits the archives of the machines of rows (indexes into RomList) at level, through the
+    // cache under the user's cache folder, and keeps each machine's result until the machines or
+    // their archives change. Nothing, and the results before kept, when cancel stopped it.
+    std::optional<std::vector<MachineAudit>> RunAudit(const RowIndexes& rows, AuditLevel level, CancelFlag& cancel,
+                                                      OperationReporting reporting);
+    // The window's audit: every present machine, on the session's own sinks, between a line that
+    // says how many and one with the counts ("Audit done: complete: 3, …") or "Audit stopped.".
+    bool AuditPresentMachines(AuditLevel level, CancelFlag& cancel);
+    // The machines of RomList whose archive is in the source folder, in list order.
+    RowIndexes PresentRows() const;
+    const AuditTable& Audits() const { return audits_; }
     // The archives a batch walks, in list order, and where it finds and puts them.
     ArchiveItems BatchArchives(BatchOperation operation) const;
     ArchiveLocations BatchLocations() const;
@@ -164,9 +177,12 @@ signals:
     void settingsChanged();
     // A batch started or ended; while it runs, its cancel flag is the only way to stop it.
     void batchRunningChanged(bool running);
+    // An audit gave new results, or the results were dropped because the archives changed.
+    void auditsChanged();
 
 private:
     void AssignCategories();
+    void ForgetAudits();
     // The two passes over the source folder, reading the listing archives holds or makes.
     bool ScanArchives(SourceArchives& archives);
     void MatchArchives(SourceArchives& archives);
@@ -210,6 +226,7 @@ private:
     RowIndexes filteredRoms_;
     CategoryTable categories_;
     RomFilter romFilter_;
+    AuditTable audits_;
 };
 
 } // namespace quarvel

@@ -1,4 +1,5 @@
 #include "app/RomListModel.h"
+#include "audit/AuditTable.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
     // A shorter import resizes the machines before the view hears of it: rows past them show empty texts.
     machines.resize(1);
     EXPECT_EQ(model.data(pastTheEnd).toString(), QString());
-    ASSERT_EQ(model.columnCount(), 6);
+    ASSERT_EQ(model.columnCount(), 7);
     const QStringList captions = {"Rom", "Game", "Year", "Manufacturer", "Category", "Size"};
     const QStringList texts = {"pacman", "Pac-Man (Midway)", "1980", "Namco (Midway license)", "Maze / Collect"};
     for (int column = 0; column < 5; ++column) {
@@ -35,7 +36,35 @@ TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
         EXPECT_EQ(model.index(2, column).data().toString(), texts[column]);
     }
     EXPECT_EQ(model.headerData(5, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Status"));
     EXPECT_EQ(RomListModel::ColumnWidth(RomListModel::GameColumn), 200);
+}
+
+// A machine the audit did not look at shows no status; one it did shows its status, and its
+// problems in the tooltip.
+TEST(RomListModel, StatusColumnShowsTheLastAudit)
+{
+    const RomTable machines(3);
+    const RowIndexes rows = {0, 1, 2};
+    RomListModel model(machines, rows);
+    AuditTable audits;
+    MachineAudit bad;
+    bad.row = 1;
+    bad.status = AuditStatus::Bad;
+    bad.problems = QStringList{QStringLiteral("bad a.bin: crc 00000000, expected 12345678")};
+    MachineAudit complete;
+    complete.row = 2;
+    audits.Replace({bad, complete}, machines.size());
+    const QModelIndex unaudited = model.index(0, RomListModel::StatusColumn);
+    EXPECT_EQ(unaudited.data().toString(), QString());
+
+    model.SetAudits(&audits);
+
+    EXPECT_EQ(unaudited.data().toString(), QString());
+    EXPECT_EQ(model.index(1, RomListModel::StatusColumn).data().toString(), QStringLiteral("bad"));
+    EXPECT_EQ(model.index(1, RomListModel::StatusColumn).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("bad: bad a.bin: crc 00000000, expected 12345678"));
+    EXPECT_EQ(model.index(2, RomListModel::StatusColumn).data(Qt::ToolTipRole).toString(), QStringLiteral("complete"));
 }
 
 } // namespace
