@@ -28,7 +28,7 @@ struct ListedRom {
 
     Span name;
     Span merge; // the name the machine it merges from gives it; empty when it is the machine's own
-    Span bios;  // the BIOS choice it belongs to; empty for all of them
+    Span bios; // the BIOS choice it belongs to; empty for all of them
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     std::uint8_t flags = 0;
@@ -45,9 +45,21 @@ class MachineRoms {
 public:
     // Starts the entries of the next machine; Add then appends to it.
     void BeginMachine();
-    void Add(const ListedRom& rom) { roms_.push_back(rom); ++ranges_.back().count; }
-    // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span.
+    void Add(const ListedRom& rom)
+    {
+        roms_.push_back(rom);
+        ++ranges_.back().count;
+    }
+    // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span; an empty
+    // name gives the empty span, wherever the buffer stands, so that spans compare alike after
+    // Append moves them.
     ListedRom::Span Keep(QByteArrayView listed);
+    // Makes room for this many more machines, entries and name bytes, exactly: once, before
+    // adding them.
+    void Reserve(std::size_t machines, std::size_t entries, std::size_t nameBytes);
+    // Appends the machines of part after this one's, with their entries and names.
+    void Append(const MachineRoms& part);
+    std::size_t NameBytes() const { return names_.size(); }
 
     // Keeps the entries of the given rows only, in that order.
     void KeepRows(const std::vector<std::size_t>& rows);
