@@ -72,9 +72,10 @@ void MachineKnowledgeReader::Read(quint32 block)
 {
     const quint32 first = block * blockMachines_ + 1;
     const quint32 last = std::min(first + blockMachines_ - 1, scanner_.Nodes());
-    const QByteArrayView lastText = scanner_.OwnTextOf(last);
-    const auto entries = std::size_t((lastText.data() + lastText.size() - scanner_.OwnTextOf(first).data())
-                                     / TextBytesPerEntry);
+    qsizetype textBytes = 0;
+    for (quint32 node = first; node <= last; ++node)
+        textBytes += scanner_.OwnTextOf(node).size();
+    const auto entries = std::size_t(textBytes / TextBytesPerEntry);
     MachineKnowledge& knowledge = blocks_[block];
     knowledge.Roms().Reserve(last - first + 1, entries, entries * NameBytesPerEntry);
     for (quint32 node = first; node <= last; ++node)
