@@ -53,7 +53,7 @@ MachineKnowledge MachineKnowledge::Joined(std::vector<MachineKnowledge> parts)
     whole.Reserve(parts);
     for (std::size_t part = 1; part < parts.size(); ++part) {
         whole.AppendMachinesOf(parts[part]);
-        // Each part goes as soon as it is in, so that the whole and all the parts are never held at once.
+        // What the whole did not take over of a part goes as soon as it is in.
         parts[part] = MachineKnowledge();
     }
     return whole;
@@ -63,17 +63,14 @@ void MachineKnowledge::Reserve(const std::vector<MachineKnowledge>& parts)
 {
     std::size_t machines = 0;
     std::size_t deviceRefs = 0;
-    std::size_t entries = 0;
-    std::size_t nameBytes = 0;
     for (std::size_t part = 1; part < parts.size(); ++part) {
         machines += parts[part].Size();
         deviceRefs += parts[part].deviceRefs_.size();
-        entries += parts[part].roms_.Entries();
-        nameBytes += parts[part].roms_.NameBytes();
     }
     traits_.reserve(traits_.size() + machines);
     deviceRefs_.reserve(deviceRefs_.size() + deviceRefs);
-    roms_.Reserve(machines, entries, nameBytes);
+    // The entries and their names stay in the parts' blocks.
+    roms_.Reserve(machines, 0, 0);
 }
 
 void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part)
@@ -92,7 +89,7 @@ void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part)
     }
     for (const std::uint32_t device : part.deviceRefs_)
         deviceRefs_.push_back(numbers[device]);
-    roms_.Append(part.roms_);
+    roms_.Append(std::move(part.roms_));
 }
 
 // Takes the names of part this one lacks, in part's order, which is the order a read of part's

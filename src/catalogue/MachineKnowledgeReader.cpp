@@ -10,9 +10,9 @@ namespace quarvel {
 namespace {
 
 // The real list has about one rom or disk entry per 800 bytes of machine text, and blocks of
-// dense sets one per 300; reserving for one per 512 leaves most blocks without a reallocation
-// and reserves less than twice what the list needs.
-constexpr qsizetype TextBytesPerEntry = 512;
+// dense sets one per 300: reserving for one per 256 spares nearly every block a reallocation,
+// and each block gives back what it did not use once it is read.
+constexpr qsizetype TextBytesPerEntry = 256;
 constexpr std::size_t NameBytesPerEntry = 16;
 
 std::uint64_t Untaken(quint32 front, quint32 back)
@@ -80,6 +80,7 @@ void MachineKnowledgeReader::Read(quint32 block)
     knowledge.Roms().Reserve(last - first + 1, entries, entries * NameBytesPerEntry);
     for (quint32 node = first; node <= last; ++node)
         knowledge.Append(MachineTraitsReader::Read(scanner_.OwnTextOf(node), knowledge));
+    knowledge.Roms().Trim();
 }
 
 } // namespace quarvel

@@ -39,16 +39,19 @@ struct ListedRom {
 };
 
 // The rom and disk entries of every machine of a machine table, row for row: fixed-size
-// records in one vector and their names in one buffer, as the real list holds hundreds of
-// thousands of them.
+// records and their names in buffers, as the real list holds hundreds of thousands of them.
+// They lie in blocks, one per part appended, each machine's entries and each name within one
+// block, so that appending a part moves its buffers instead of copying them. Name spans count
+// through the names of all blocks in order.
 class MachineRoms {
 public:
     // Starts the entries of the next machine; Add then appends to it.
     void BeginMachine();
     void Add(const ListedRom& rom)
     {
-        roms_.push_back(rom);
+        blocks_.back().entries.push_back(rom);
         ++ranges_.back().count;
+        ++entries_;
     }
     // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span; an empty
     // name gives the empty span, wherever the buffer stands, so that spans compare alike after
@@ -57,29 +60,40 @@ public:
     // Makes room for this many more machines, entries and name bytes, exactly: once, before
     // adding them.
     void Reserve(std::size_t machines, std::size_t entries, std::size_t nameBytes);
-    // Appends the machines of part after this one's, with their entries and names.
-    void Append(const MachineRoms& part);
-    std::size_t NameBytes() const { return names_.size(); }
+    // Gives back the room reserved beyond the entries and names held.
+    void Trim();
+    // Appends the machines of part after this one's, with their entries and names, and leaves
+    // part empty.
+    void Append(MachineRoms&& part);
 
     // Keeps the entries of the given rows only, in that order.
     void KeepRows(const std::vector<std::size_t>& rows);
     void Clear();
 
     std::size_t Machines() const { return ranges_.size(); }
-    std::size_t Entries() const { return roms_.size(); }
+    std::size_t Entries() const { return entries_; }
     std::span<const ListedRom> Of(std::size_t row) const;
-    QByteArrayView Bytes(ListedRom::Span span) const { return {names_.data() + span.offset, qsizetype(span.length)}; }
+    QByteArrayView Bytes(ListedRom::Span span) const;
     QString Text(ListedRom::Span span) const { return QString::fromUtf8(Bytes(span)); }
 
 private:
+    struct Block {
+        std::vector<ListedRom> entries;
+        std::string names;
+        std::uint32_t firstByte = 0; // the span offset of the first of its names
+    };
     struct Range {
+        std::uint32_t block = 0;
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
 
-    std::vector<ListedRom> roms_;
+    Block& LastBlock();
+    std::uint32_t NameBytes() const;
+
+    std::vector<Block> blocks_;
     std::vector<Range> ranges_;
-    std::string names_;
+    std::size_t entries_ = 0;
 };
 
 } // namespace quarvel
