@@ -91,17 +91,14 @@ std::span<const ListedRom> MachineRoms::Of(std::size_t row) const
     return std::span<const ListedRom>(blocks_[range.block].entries).subspan(range.first, range.count);
 }
 
-QByteArrayView MachineRoms::Bytes(ListedRom::Span span) const
+const MachineRoms::Block& MachineRoms::BlockOf(ListedRom::Span span) const
 {
-    if (span.length == 0)
-        return {};
     // The last block that starts at or before the span holds it: a later one starts past it,
     // and an earlier one ends before the next one starts.
     const auto after = std::upper_bound(
         blocks_.begin(), blocks_.end(), span.offset,
         [](std::uint32_t offset, const Block& block) { return offset < block.firstByte; });
-    const Block& block = *std::prev(after);
-    return {block.names.data() + (span.offset - block.firstByte), qsizetype(span.length)};
+    return *std::prev(after);
 }
 
 MachineRoms::Block& MachineRoms::LastBlock()

@@ -73,7 +73,14 @@ public:
     std::size_t Machines() const { return ranges_.size(); }
     std::size_t Entries() const { return entries_; }
     std::span<const ListedRom> Of(std::size_t row) const;
-    QByteArrayView Bytes(ListedRom::Span span) const;
+    QByteArrayView Bytes(ListedRom::Span span) const
+    {
+        // Most spans looked at while entries are added are in the last block.
+        if (span.length == 0)
+            return {};
+        const Block& block = span.offset >= blocks_.back().firstByte ? blocks_.back() : BlockOf(span);
+        return {block.names.data() + (span.offset - block.firstByte), qsizetype(span.length)};
+    }
     QString Text(ListedRom::Span span) const { return QString::fromUtf8(Bytes(span)); }
 
 private:
@@ -89,6 +96,7 @@ private:
     };
 
     Block& LastBlock();
+    const Block& BlockOf(ListedRom::Span span) const;
     std::uint32_t NameBytes() const;
 
     std::vector<Block> blocks_;
