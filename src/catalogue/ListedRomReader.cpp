@@ -2,7 +2,9 @@
 
 #include "catalogue/MachineRoms.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace quarvel {
 
@@ -40,15 +42,22 @@ void ForEachAttribute(QByteArrayView tag, Take take)
     }
 }
 
+// Each byte's value as a hex digit, -1 for any other byte: a rom tag's CRC and SHA-1 are 48 digits.
+constexpr std::array<std::int8_t, 256> HexDigits = [] {
+    std::array<std::int8_t, 256> digits{};
+    digits.fill(-1);
+    for (int c = 0; c < 10; ++c)
+        digits[std::size_t('0' + c)] = std::int8_t(c);
+    for (int c = 0; c < 6; ++c) {
+        digits[std::size_t('a' + c)] = std::int8_t(10 + c);
+        digits[std::size_t('A' + c)] = std::int8_t(10 + c);
+    }
+    return digits;
+}();
+
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return HexDigits[static_cast<unsigned char>(c)];
 }
 
 bool ReadCrc(QByteArrayView value, std::uint32_t& crc)
@@ -89,25 +98,45 @@ std::uint8_t DumpFlag(QByteArrayView status)
     return 0;
 }
 
+// Whether name, already known to be as long as word, is word.
+template <std::size_t Length>
+bool Is(QByteArrayView name, const char (&word)[Length])
+{
+    return std::memcmp(name.data(), word, Length - 1) == 0;
+}
+
 void Take(QByteArrayView name, QByteArrayView value, ListedRom& rom, MachineRoms& roms)
 {
-    if (name == "name") {
-        rom.name = roms.Keep(value);
-    } else if (name == "size") {
-        std::from_chars(value.data(), value.data() + value.size(), rom.size);
-    } else if (name == "crc") {
-        if (ReadCrc(value, rom.crc))
+    // A rom tag has up to nine attributes: the length of a name and its first letters tell the
+    // seven read here apart, so that each attribute costs one comparison at most.
+    switch (name.size()) {
+    case 3:
+        if (Is(name, "crc") && ReadCrc(value, rom.crc))
             rom.flags |= ListedRom::HasCrc;
-    } else if (name == "sha1") {
-        if (ReadSha1(value, rom.sha1))
-            rom.flags |= ListedRom::HasSha1;
-    } else if (name == "merge") {
+        break;
+    case 4:
+        if (name[0] == 'n' && Is(name, "name")) {
+            rom.name = roms.Keep(value);
+        } else if (name[0] == 's' && name[1] == 'i' && Is(name, "size")) {
+            std::from_chars(value.data(), value.data() + value.size(), rom.size);
+        } else if (name[0] == 's' && Is(name, "sha1")) {
+            if (ReadSha1(value, rom.sha1))
+                rom.flags |= ListedRom::HasSha1;
+        } else if (name[0] == 'b' && Is(name, "bios")) {
+            rom.bios = roms.Keep(value);
+        }
+        break;
+    case 5:
         // MAME mostly merges a rom under its own name, which then is kept once.
-        rom.merge = value == roms.Bytes(rom.name) ? rom.name : roms.Keep(value);
-    } else if (name == "bios") {
-        rom.bios = roms.Keep(value);
-    } else if (name == "status") {
-        rom.flags |= DumpFlag(value);
+        if (Is(name, "merge"))
+            rom.merge = value == roms.Bytes(rom.name) ? rom.name : roms.Keep(value);
+        break;
+    case 6:
+        if (name[0] == 's' && Is(name, "status"))
+            rom.flags |= DumpFlag(value);
+        break;
+    default:
+        break;
     }
 }
 

@@ -45,6 +45,78 @@ void MachineKnowledge::Clear()
     rowOfName_.clear();
 }
 
+MachineKnowledge MachineKnowledge::Joined(std::vector<MachineKnowledge> parts)
+{
+    if (parts.empty())
+        return {};
+    MachineKnowledge whole = std::move(parts.front());
+    whole.Reserve(parts);
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        whole.AppendMachinesOf(parts[part]);
+        // What the whole did not take over of a part goes as soon as it is in.
+        parts[part] = MachineKnowledge();
+    }
+    return whole;
+}
+
+void MachineKnowledge::Reserve(const std::vector<MachineKnowledge>& parts)
+{
+    std::size_t machines = 0;
+    std::size_t deviceRefs = 0;
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        machines += parts[part].Size();
+        deviceRefs += parts[part].deviceRefs_.size();
+    }
+    traits_.reserve(traits_.size() + machines);
+    deviceRefs_.reserve(deviceRefs_.size() + deviceRefs);
+    // The entries and their names stay in the parts' blocks.
+    roms_.Reserve(machines, 0, 0);
+}
+
+void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part)
+{
+    const std::vector<std::uint32_t> numbers = NumbersOfNamesOf(part);
+    const auto numberOf = [&numbers](std::uint32_t partNumber) {
+        return partNumber == MachineTraits::NoName ? partNumber : numbers[partNumber];
+    };
+    const auto firstDeviceRef = std::uint32_t(deviceRefs_.size());
+    for (MachineTraits traits : part.traits_) {
+        traits.cloneOf = numberOf(traits.cloneOf);
+        traits.romOf = numberOf(traits.romOf);
+        traits.sampleOf = numberOf(traits.sampleOf);
+        traits.deviceRefStart += firstDeviceRef;
+        traits_.push_back(traits);
+    }
+    for (const std::uint32_t device : part.deviceRefs_)
+        deviceRefs_.push_back(numbers[device]);
+    roms_.Append(std::move(part.roms_));
+}
+
+// Takes the names of part this one lacks, in part's order, which is the order a read of part's
+// machines after this one's would have met them in.
+std::vector<std::uint32_t> MachineKnowledge::NumbersOfNamesOf(MachineKnowledge& part)
+{
+    using Listed = decltype(numberOfListed_)::iterator;
+    std::vector<Listed> listedOf(part.names_.size());
+    for (auto listed = part.numberOfListed_.begin(); listed != part.numberOfListed_.end(); ++listed)
+        listedOf[listed->second] = listed;
+    std::vector<std::uint32_t> numbers(part.names_.size());
+    for (std::uint32_t partNumber = 0; partNumber < numbers.size(); ++partNumber) {
+        const Listed listed = listedOf[partNumber];
+        const auto known = numberOfListed_.find(listed->first);
+        if (known != numberOfListed_.end()) {
+            numbers[partNumber] = known->second;
+            continue;
+        }
+        numbers[partNumber] = std::uint32_t(names_.size());
+        names_.push_back(std::move(part.names_[partNumber]));
+        auto node = part.numberOfListed_.extract(listed);
+        node.mapped() = numbers[partNumber];
+        numberOfListed_.insert(std::move(node));
+    }
+    return numbers;
+}
+
 std::vector<std::uint32_t> MachineKnowledge::DeviceRefs(std::size_t row) const
 {
     const MachineTraits& traits = traits_[row];

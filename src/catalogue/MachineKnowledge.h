@@ -38,6 +38,10 @@ public:
     void KeepRows(const std::vector<std::size_t>& rows);
     void Clear();
 
+    // The machines of the parts one after the other, as one knowledge read from all of them in
+    // that order gives them: the same numbers for the same names, the same entries.
+    static MachineKnowledge Joined(std::vector<MachineKnowledge> parts);
+
     std::size_t Size() const { return traits_.size(); }
     const MachineTraits& Traits(std::size_t row) const { return traits_[row]; }
     // The names the machine at row refers to as devices, in list order.
@@ -47,16 +51,17 @@ public:
     // traits belong to; call once its rows are final.
     void LinkRows(const RomTable& roms);
     // The row of the machine a name stands for; NoRow when no machine of the table has it.
-    std::size_t RowOf(std::uint32_t number) const
-    {
-        return number < rowOfName_.size() ? rowOfName_[number] : NoRow;
-    }
+    std::size_t RowOf(std::uint32_t number) const { return number < rowOfName_.size() ? rowOfName_[number] : NoRow; }
 
 private:
     struct ListedHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
+
+    void Reserve(const std::vector<MachineKnowledge>& parts);
+    void AppendMachinesOf(MachineKnowledge& part);
+    std::vector<std::uint32_t> NumbersOfNamesOf(MachineKnowledge& part);
 
     std::vector<MachineTraits> traits_;
     MachineRoms roms_;

@@ -1,19 +1,19 @@
 #include "catalogue/MachineListImport.h"
 
+#include "base/Stopwatch.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
-#include "catalogue/MachineTraitsReader.h"
+#include "catalogue/MachineKnowledgeReader.h"
+#include "catalogue/XmlEntities.h"
+#include "files/Paths.h"
 #include "markup/TLibXML2.h"
 #include "reporting/EventPump.h"
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
 #include "text/ListText.h"
-#include "files/Paths.h"
-#include "base/Stopwatch.h"
 #include "text/StringList.h"
 #include "text/TextFunctions.h"
 #include "text/TextLines.h"
-#include "catalogue/XmlEntities.h"
 
 #include <functional>
 #include <future>
@@ -44,21 +44,20 @@ void LogSkippedMachine(const QString& name, LogSink& log)
     log.AppendLine(QStringLiteral("Skipped machine \"%1\": its name is not a file name").arg(LogSafeText(name)));
 }
 
-// The traits of every node, read beside the records: the pass over each machine's whole text
-// costs about as much as the records, and a second core does it in the same time.
-MachineKnowledge ReadKnowledge(const TLibXML2& scanner)
+void ReadKnowledgeFromFront(MachineKnowledgeReader& reader)
 {
-    MachineKnowledge knowledge;
-    for (quint32 i = 1; i <= scanner.Nodes(); ++i)
-        knowledge.Append(MachineTraitsReader::Read(scanner.OwnTextOf(i), knowledge));
-    return knowledge;
+    while (reader.ReadFromFront()) { }
 }
 
-void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryTable& categories,
-                MachineTables tables, OperationReporting reporting)
+void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryTable& categories, MachineTables tables,
+                OperationReporting reporting)
 {
     const quint32 count = scanner.Nodes();
-    std::future<MachineKnowledge> knowledge = std::async(std::launch::async, ReadKnowledge, std::cref(scanner));
+    // The pass over each machine's whole text for its traits and entries costs more than the
+    // records: a second thread starts on it beside the records, and this one joins in from the
+    // other end once the records are done.
+    MachineKnowledgeReader knowledge(scanner);
+    std::future<void> front = std::async(std::launch::async, ReadKnowledgeFromFront, std::ref(knowledge));
 
     tables.RomList.resize(count);
     reporting.progress.SetMaximum(static_cast<int>(count));
@@ -79,7 +78,9 @@ void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryT
         keptNodes.push_back(i - 1);
     }
     tables.RomList.resize(keptNodes.size());
-    tables.Knowledge = knowledge.get();
+    while (knowledge.ReadFromBack()) { }
+    front.get();
+    tables.Knowledge = knowledge.Joined();
     tables.Knowledge.KeepRows(keptNodes);
     tables.Knowledge.LinkRows(tables.RomList);
 }
@@ -102,16 +103,16 @@ std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, Mac
 
 } // namespace
 
-std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryTable& categories,
-                                      MachineTables tables, OperationReporting reporting)
+std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
+                                      OperationReporting reporting)
 {
     TLibXML2 scanner;
     scanner.AssignLines(xmlLines);
     return ScanAndFill(scanner, categories, tables, reporting);
 }
 
-std::int64_t MachineListImport::Parse(const ListText& xmlText, const CategoryTable& categories,
-                                      MachineTables tables, OperationReporting reporting)
+std::int64_t MachineListImport::Parse(const ListText& xmlText, const CategoryTable& categories, MachineTables tables,
+                                      OperationReporting reporting)
 {
     TLibXML2 scanner;
     scanner.AssignInPlace(xmlText);

@@ -28,7 +28,7 @@ struct ListedRom {
 
     Span name;
     Span merge; // the name the machine it merges from gives it; empty when it is the machine's own
-    Span bios;  // the BIOS choice it belongs to; empty for all of them
+    Span bios; // the BIOS choice it belongs to; empty for all of them
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     std::uint8_t flags = 0;
@@ -39,35 +39,69 @@ struct ListedRom {
 };
 
 // The rom and disk entries of every machine of a machine table, row for row: fixed-size
-// records in one vector and their names in one buffer, as the real list holds hundreds of
-// thousands of them.
+// records and their names in buffers, as the real list holds hundreds of thousands of them.
+// They lie in blocks, one per part appended, each machine's entries and each name within one
+// block, so that appending a part moves its buffers instead of copying them. Name spans count
+// through the names of all blocks in order.
 class MachineRoms {
 public:
     // Starts the entries of the next machine; Add then appends to it.
     void BeginMachine();
-    void Add(const ListedRom& rom) { roms_.push_back(rom); ++ranges_.back().count; }
-    // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span.
+    void Add(const ListedRom& rom)
+    {
+        blocks_.back().entries.push_back(rom);
+        ++ranges_.back().count;
+        ++entries_;
+    }
+    // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span; an empty
+    // name gives the empty span, wherever the buffer stands, so that spans compare alike after
+    // Append moves them.
     ListedRom::Span Keep(QByteArrayView listed);
+    // Makes room for this many more machines, entries and name bytes, exactly: once, before
+    // adding them.
+    void Reserve(std::size_t machines, std::size_t entries, std::size_t nameBytes);
+    // Gives back the room reserved beyond the entries and names held.
+    void Trim();
+    // Appends the machines of part after this one's, with their entries and names, and leaves
+    // part empty.
+    void Append(MachineRoms&& part);
 
     // Keeps the entries of the given rows only, in that order.
     void KeepRows(const std::vector<std::size_t>& rows);
     void Clear();
 
     std::size_t Machines() const { return ranges_.size(); }
-    std::size_t Entries() const { return roms_.size(); }
+    std::size_t Entries() const { return entries_; }
     std::span<const ListedRom> Of(std::size_t row) const;
-    QByteArrayView Bytes(ListedRom::Span span) const { return {names_.data() + span.offset, qsizetype(span.length)}; }
+    QByteArrayView Bytes(ListedRom::Span span) const
+    {
+        // Most spans looked at while entries are added are in the last block.
+        if (span.length == 0)
+            return {};
+        const Block& block = span.offset >= blocks_.back().firstByte ? blocks_.back() : BlockOf(span);
+        return {block.names.data() + (span.offset - block.firstByte), qsizetype(span.length)};
+    }
     QString Text(ListedRom::Span span) const { return QString::fromUtf8(Bytes(span)); }
 
 private:
+    struct Block {
+        std::vector<ListedRom> entries;
+        std::string names;
+        std::uint32_t firstByte = 0; // the span offset of the first of its names
+    };
     struct Range {
+        std::uint32_t block = 0;
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
 
-    std::vector<ListedRom> roms_;
+    Block& LastBlock();
+    const Block& BlockOf(ListedRom::Span span) const;
+    std::uint32_t NameBytes() const;
+
+    std::vector<Block> blocks_;
     std::vector<Range> ranges_;
-    std::string names_;
+    std::size_t entries_ = 0;
 };
 
 } // namespace quarvel
