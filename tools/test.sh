@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# A file that drifts from .clang-format fails the run, naming the file.
+bash tools/check-format.sh
 
 # The fuzz targets need clang; they run for a bounded time in their own build, before the
 # test suite so that its summary closes the output.

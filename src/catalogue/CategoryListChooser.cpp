@@ -1,10 +1,10 @@
 #include "catalogue/CategoryListChooser.h"
 
+#include "base/QuarvelError.h"
 #include "catalogue/CategoryListFile.h"
 #include "catalogue/CategoryTable.h"
 #include "reporting/LogSink.h"
 #include "settings/CategoriesSetting.h"
-#include "base/QuarvelError.h"
 #include "text/TextFunctions.h"
 
 #include <QFile>
@@ -13,12 +13,13 @@
 namespace quarvel {
 
 CategoryListChooser::CategoryListChooser(QString builtInListPath, CategoryListFinder finder, LogSink& log)
-    : builtInListPath_(std::move(builtInListPath)), finder_(std::move(finder)), log_(log)
+    : builtInListPath_(std::move(builtInListPath))
+    , finder_(std::move(finder))
+    , log_(log)
 {
 }
 
-QString CategoryListChooser::LoadAtStartup(const CategoriesChoice& remembered, CategoryTable& table,
-                                           StringList& names)
+QString CategoryListChooser::LoadAtStartup(const CategoriesChoice& remembered, CategoryTable& table, StringList& names)
 {
     switch (remembered.chosenSource) {
     case CategoriesChoice::Source::File:

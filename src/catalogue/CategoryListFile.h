@@ -15,7 +15,7 @@ class StringList;
 
 enum class CategoryListFormat {
     Sections, // "[Category]" lines each followed by machine names: category.ini, the built-in list
-    Catver,   // a "[Category]" section of "name=Main / Sub" lines: catver.ini
+    Catver, // a "[Category]" section of "name=Main / Sub" lines: catver.ini
 };
 
 struct CategoryListSummary {

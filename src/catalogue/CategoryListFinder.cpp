@@ -6,7 +6,8 @@
 namespace quarvel {
 
 CategoryListFinder::CategoryListFinder(QString homeFolder, QString mameExecutable)
-    : homeFolder_(std::move(homeFolder)), mameExecutable_(std::move(mameExecutable))
+    : homeFolder_(std::move(homeFolder))
+    , mameExecutable_(std::move(mameExecutable))
 {
 }
 

@@ -30,7 +30,10 @@ QString CategoryNameOf(QByteArrayView line)
 // looked up by their bytes, which a raw-data array wraps without a copy.
 class CategoryTexts {
 public:
-    explicit CategoryTexts(StringList& names) : names_(names) {}
+    explicit CategoryTexts(StringList& names)
+        : names_(names)
+    {
+    }
 
     QString Shared(QByteArrayView value)
     {
@@ -165,8 +168,9 @@ void CategoryTable::AddMachine(const QString& category, QByteArrayView romName)
 
 QString CategoryTable::FindCategory(const QString& name) const
 {
-    const std::optional<quint32> found = firstByName_.Find(
-        FoldedNameIndex::HashOf(name), [&](quint32 element) { return SameTextAscii(genreList_[element].RomName, name); });
+    const std::optional<quint32> found = firstByName_.Find(FoldedNameIndex::HashOf(name), [&](quint32 element) {
+        return SameTextAscii(genreList_[element].RomName, name);
+    });
     return found ? genreList_[*found].Category : QString();
 }
 

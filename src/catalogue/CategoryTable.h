@@ -1,8 +1,8 @@
 #pragma once
 
+#include "catalogue/FoldedNameIndex.h"
 #include "catalogue/Genres.h"
 #include "catalogue/Rom.h"
-#include "catalogue/FoldedNameIndex.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

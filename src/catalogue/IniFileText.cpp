@@ -38,13 +38,15 @@ public:
     QuarvelError Empty() const { return Refuse(QuotedPath(path_) + QStringLiteral(" is empty.")); }
     QuarvelError Binary() const
     {
-        return Refuse(QuotedPath(path_) + QStringLiteral(" is a binary file, not a %1.").arg(QLatin1String(wording_.noun)));
+        return Refuse(QuotedPath(path_)
+                      + QStringLiteral(" is a binary file, not a %1.").arg(QLatin1String(wording_.noun)));
     }
     QuarvelError TooLarge(std::int64_t maxBytes) const
     {
-        return Refuse(QuotedPath(path_) + QStringLiteral(" is larger than %1 MB, too large for a %2.")
-                                          .arg(maxBytes >> 20)
-                                          .arg(QLatin1String(wording_.noun)));
+        return Refuse(QuotedPath(path_)
+                      + QStringLiteral(" is larger than %1 MB, too large for a %2.")
+                            .arg(maxBytes >> 20)
+                            .arg(QLatin1String(wording_.noun)));
     }
 
 private:

@@ -14,7 +14,7 @@ class IniFileText {
 public:
     struct Wording {
         const char* refusal; // starts every refusal: "Category list not loaded: "
-        const char* noun;    // what the file should have been: "category list"
+        const char* noun; // what the file should have been: "category list"
     };
 
     // Throws a QuarvelError of the wording's refusal and the reason.

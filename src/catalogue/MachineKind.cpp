@@ -35,8 +35,8 @@ std::optional<MachineKind> MachineKindOfWord(const QString& word)
 
 bool IsWorkingGame(const MachineTraits& traits)
 {
-    return IsGame(traits) &&
-           (traits.driverStatus == DriverStatus::Good || traits.driverStatus == DriverStatus::Imperfect);
+    return IsGame(traits)
+           && (traits.driverStatus == DriverStatus::Good || traits.driverStatus == DriverStatus::Imperfect);
 }
 
 bool KindFilter::Passes(const MachineTraits& traits) const
@@ -45,8 +45,9 @@ bool KindFilter::Passes(const MachineTraits& traits) const
         return false;
     if (kinds_ == 0)
         return true;
-    return std::any_of(Kinds.begin(), Kinds.end(),
-                       [&](const MachineKindInfo& info) { return (kinds_ & Bit(info.kind)) != 0 && info.holds(traits); });
+    return std::any_of(Kinds.begin(), Kinds.end(), [&](const MachineKindInfo& info) {
+        return (kinds_ & Bit(info.kind)) != 0 && info.holds(traits);
+    });
 }
 
 } // namespace quarvel

@@ -24,7 +24,8 @@ struct MachineTables {
 };
 
 // Turns the text of a MAME machine list into the machine tables: one record per "machine"
-// element (per "game" element in a list that has none, as older MAME and set managers write) with its short name, description, year, manufacturer, clone flag and category.
+// element (per "game" element in a list that has none, as older MAME and set managers write) with its short name,
+// description, year, manufacturer, clone flag and category.
 class MachineListImport {
 public:
     // Fills the tables from the list's text and returns the parse time in whole milliseconds.

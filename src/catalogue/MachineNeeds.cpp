@@ -57,8 +57,8 @@ RowIndexes MachineNeeds::Required(std::size_t row) const
     AddOnce(required, BiosOf(row));
     for (const std::uint32_t device : knowledge_.DeviceRefs(row)) {
         const std::size_t deviceRow = knowledge_.RowOf(device);
-        if (deviceRow != MachineKnowledge::NoRow && deviceRow != row && knowledge_.Traits(deviceRow).isDevice &&
-            knowledge_.Traits(deviceRow).hasOwnRoms)
+        if (deviceRow != MachineKnowledge::NoRow && deviceRow != row && knowledge_.Traits(deviceRow).isDevice
+            && knowledge_.Traits(deviceRow).hasOwnRoms)
             AddOnce(required, deviceRow);
     }
     return required;
@@ -91,7 +91,8 @@ RowIndexes MachineNeeds::PresentMachinesNeeding(const RowIndexes& chosen) const
         if (!roms_[row].InDisk || chosenRows.contains(row))
             continue;
         const RowIndexes required = Required(row);
-        if (std::any_of(required.begin(), required.end(), [&](std::size_t needed) { return chosenRows.contains(needed); }))
+        if (std::any_of(required.begin(), required.end(),
+                        [&](std::size_t needed) { return chosenRows.contains(needed); }))
             needing.push_back(row);
     }
     return needing;

@@ -14,8 +14,8 @@ namespace {
 QByteArrayView TagName(QByteArrayView text, qsizetype at)
 {
     qsizetype end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '/' && text[end] != '>' && text[end] != '\t' &&
-           text[end] != '\r' && text[end] != '\n')
+    while (end < text.size() && text[end] != ' ' && text[end] != '/' && text[end] != '>' && text[end] != '\t'
+           && text[end] != '\r' && text[end] != '\n')
         ++end;
     return text.sliced(at, end - at);
 }
@@ -26,8 +26,9 @@ QByteArrayView Attribute(QByteArrayView tag, QByteArrayView name)
 {
     for (qsizetype at = tag.indexOf(name); at >= 0; at = tag.indexOf(name, at + 1)) {
         const qsizetype quote = at + name.size() + 1;
-        const bool wholeName = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n' ||
-                                          tag[at - 1] == '\r');
+        const bool wholeName = at > 0
+                               && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n'
+                                   || tag[at - 1] == '\r');
         if (!wholeName || quote >= tag.size() || tag[at + name.size()] != '=' || tag[quote] != '"')
             continue;
         const qsizetype close = tag.indexOf('"', quote + 1);
@@ -39,8 +40,8 @@ QByteArrayView Attribute(QByteArrayView tag, QByteArrayView name)
 // As Attribute, quicker where the attribute comes first, as MAME writes the ones read here.
 QByteArrayView FirstAttribute(QByteArrayView tag, QByteArrayView name)
 {
-    if (tag.size() > name.size() + 3 && tag[0] == ' ' && tag.sliced(1).startsWith(name) && tag[name.size() + 1] == '=' &&
-        tag[name.size() + 2] == '"') {
+    if (tag.size() > name.size() + 3 && tag[0] == ' ' && tag.sliced(1).startsWith(name) && tag[name.size() + 1] == '='
+        && tag[name.size() + 2] == '"') {
         const QByteArrayView value = tag.sliced(name.size() + 3);
         const qsizetype close = value.indexOf('"');
         if (close >= 0)

@@ -1,7 +1,7 @@
 #include "catalogue/RunHidden.h"
 
-#include "reporting/EventPump.h"
 #include "base/QuarvelError.h"
+#include "reporting/EventPump.h"
 #include "text/TextFunctions.h"
 
 #include <QFile>

@@ -11,9 +11,9 @@ class EventPump;
 
 // How a program run by RunHidden ended.
 struct ProgramEnd {
-    bool stopped = false;  // it was ended because stopping was asked for
-    bool crashed = false;  // it ended on a signal
-    int exitStatus = 0;    // its exit status, when it neither crashed nor was stopped
+    bool stopped = false; // it was ended because stopping was asked for
+    bool crashed = false; // it ended on a signal
+    int exitStatus = 0; // its exit status, when it neither crashed nor was stopped
     QString lastErrorLine; // the last line it wrote on its standard error, empty when none
 
     bool Succeeded() const { return !stopped && !crashed && exitStatus == 0; }

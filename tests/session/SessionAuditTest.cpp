@@ -33,13 +33,13 @@ protected:
     void SetUp() override
     {
         const QDir root(folder.path());
-        test::WriteFile(root.filePath(QStringLiteral("list.xml")),
-                        QStringLiteral("<mame>\n<machine name=\"whole\"><description>W</description>%1</machine>\n"
-                                       "<machine name=\"half\"><description>H</description>%1%2</machine>\n"
-                                       "<machine name=\"none\"><description>N</description>%1</machine>\n</mame>\n")
-                            .arg(RomTag(QStringLiteral("a.bin"), RomBytes),
-                                 RomTag(QStringLiteral("b.bin"), QByteArray("other")))
-                            .toUtf8());
+        test::WriteFile(
+            root.filePath(QStringLiteral("list.xml")),
+            QStringLiteral("<mame>\n<machine name=\"whole\"><description>W</description>%1</machine>\n"
+                           "<machine name=\"half\"><description>H</description>%1%2</machine>\n"
+                           "<machine name=\"none\"><description>N</description>%1</machine>\n</mame>\n")
+                .arg(RomTag(QStringLiteral("a.bin"), RomBytes), RomTag(QStringLiteral("b.bin"), QByteArray("other")))
+                .toUtf8());
         test::WriteFile(root.filePath(QStringLiteral("content/a.bin")), RomBytes);
         for (const QString& machine : {QStringLiteral("whole"), QStringLiteral("half")})
             test::SevenZipCommand::AddFolder(root.filePath(QStringLiteral("roms/%1.zip").arg(machine)),
