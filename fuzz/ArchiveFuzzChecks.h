@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FuzzCheck.h"
 #include "archives/ArchiveDirectory.h"
 #include "archives/ArchiveLimits.h"
 
@@ -14,14 +15,6 @@
 #include <unistd.h>
 
 namespace quarvel::fuzz {
-
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                               \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 // A refusal has a reason and no entries; a listing stays within the limits.
 inline void CheckShape(const ArchiveDirectory& directory)

@@ -3,6 +3,7 @@
 // plain strings: the decoding (marks, UTF-8 or else Latin-1, every line ended by CR LF), the
 // catver.ini build, the sectioned build, and the first-match look-up of every machine. Any
 // difference, or any read outside the text, aborts.
+#include "FuzzCheck.h"
 #include "catalogue/CategoryListFile.h"
 #include "catalogue/CategoryTable.h"
 #include "text/StringList.h"
@@ -20,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                               \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 // Every line, however it ended (CR LF, CR or LF), followed by CR LF, the last one too.
 std::string LinesText(const std::string& text)

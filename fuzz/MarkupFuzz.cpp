@@ -5,6 +5,7 @@
 //
 // Input: one flag byte, then the element name, the item name, the attribute name and an
 // extra text, each ended by a NUL byte; everything after the fourth NUL is the document.
+#include "FuzzCheck.h"
 #include "markup/TLibXML2.h"
 #include "text/IntegerText.h"
 
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                               \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 std::string Fold(std::string s)
 {
