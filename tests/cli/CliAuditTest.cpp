@@ -6,6 +6,7 @@
 #include "catalogue/MachineListImport.h"
 #include "reporting/EventPump.h"
 #include "reporting/ProgressSink.h"
+#include "support/ListedRomTag.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
 #include "text/StringList.h"
@@ -13,29 +14,16 @@
 
 #include "../archives/SevenZipCommand.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 namespace quarvel {
 namespace {
 
 const QByteArray GoodBytes = QByteArray("good rom ").repeated(10);
-
-QString RomTag(const QString& name, const QByteArray& bytes)
-{
-    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-    return QStringLiteral("<rom name=\"%1\" size=\"%2\" crc=\"%3\" sha1=\"%4\"/>")
-        .arg(name)
-        .arg(bytes.size())
-        .arg(crc, 8, 16, QLatin1Char('0'))
-        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
-}
 
 // whole has its one ROM, half lacks one of its two, and absent has no archive at all.
 struct AuditedFolder {
@@ -47,8 +35,8 @@ struct AuditedFolder {
                                        "<machine name=\"half\"><description>Half</description>%1%2</machine>\n"
                                        "<machine name=\"absent\"><description>Absent</description>%1</machine>\n"
                                        "</mame>\n")
-                            .arg(RomTag(QStringLiteral("a.bin"), GoodBytes),
-                                 RomTag(QStringLiteral("b.bin"), QByteArray("other rom ").repeated(7)))
+                            .arg(test::ListedRomTag(QStringLiteral("a.bin"), GoodBytes),
+                                 test::ListedRomTag(QStringLiteral("b.bin"), QByteArray("other rom ").repeated(7)))
                             .toUtf8());
         test::WriteFile(root.filePath(QStringLiteral("content/a.bin")), GoodBytes);
         QDir().mkpath(root.filePath(QStringLiteral("roms")));

@@ -1,5 +1,6 @@
 #include "HeadlessSession.h"
 #include "fileops/CancelFlag.h"
+#include "support/ListedRomTag.h"
 #include "support/TestFiles.h"
 
 #include "../archives/SevenZipCommand.h"
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 namespace quarvel {
 namespace {
 
@@ -18,28 +17,19 @@ using test::HeadlessSession;
 
 const QByteArray RomBytes = QByteArray("rom data ").repeated(8);
 
-QString RomTag(const QString& name, const QByteArray& bytes)
-{
-    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-    return QStringLiteral("<rom name=\"%1\" size=\"%2\" crc=\"%3\"/>")
-        .arg(name)
-        .arg(bytes.size())
-        .arg(crc, 8, 16, QLatin1Char('0'));
-}
-
 // whole holds its one ROM; half lacks the second of its two; none has no archive.
 class SessionAudit : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const QDir root(folder.path());
-        test::WriteFile(
-            root.filePath(QStringLiteral("list.xml")),
-            QStringLiteral("<mame>\n<machine name=\"whole\"><description>W</description>%1</machine>\n"
-                           "<machine name=\"half\"><description>H</description>%1%2</machine>\n"
-                           "<machine name=\"none\"><description>N</description>%1</machine>\n</mame>\n")
-                .arg(RomTag(QStringLiteral("a.bin"), RomBytes), RomTag(QStringLiteral("b.bin"), QByteArray("other")))
-                .toUtf8());
+        test::WriteFile(root.filePath(QStringLiteral("list.xml")),
+                        QStringLiteral("<mame>\n<machine name=\"whole\"><description>W</description>%1</machine>\n"
+                                       "<machine name=\"half\"><description>H</description>%1%2</machine>\n"
+                                       "<machine name=\"none\"><description>N</description>%1</machine>\n</mame>\n")
+                            .arg(test::ListedRomTag(QStringLiteral("a.bin"), RomBytes),
+                                 test::ListedRomTag(QStringLiteral("b.bin"), QByteArray("other")))
+                            .toUtf8());
         test::WriteFile(root.filePath(QStringLiteral("content/a.bin")), RomBytes);
         for (const QString& machine : {QStringLiteral("whole"), QStringLiteral("half")})
             test::SevenZipCommand::AddFolder(root.filePath(QStringLiteral("roms/%1.zip").arg(machine)),
