@@ -34,7 +34,6 @@ constexpr const char* Usage =
     "  archive and reading its last 64 KiB.\n"
     "  --archives N   how many archives to make\n";
 
-constexpr qint64 TailBytes = 64 * 1024;
 constexpr int DefaultArchives = 15000;
 // Running the 7z command takes longer than anything timed here: past this many archives the rest
 // are copies, which read the same as archives of their own.
@@ -107,25 +106,6 @@ bool MakeArchives(const QString& program, const QString& folder, int count, QStr
     return true;
 }
 
-// The least a directory reader must do: open the archive, learn its size and read its end, where
-// the zip end record and directory and, for a small 7z, the header lie. It makes the system calls
-// the readers make and no more, so the ratio is the readers' own work.
-void ReadTails(const QStringList& archives)
-{
-    QByteArray buffer(TailBytes, Qt::Uninitialized);
-    qint64 bytes = 0;
-    for (const QString& path : archives) {
-        const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat status { };
-        if (fstat(descriptor, &status) == 0)
-            bytes += pread(descriptor, buffer.data(), TailBytes, std::max<off_t>(0, status.st_size - TailBytes));
-        close(descriptor);
-    }
-    quarvel::bench::Keep(bytes);
-}
-
 template <typename Reader>
 void ReadDirectories(const QStringList& archives, Reader read)
 {
@@ -186,9 +166,10 @@ int main(int argc, char** argv)
     const Totals sevenZipTotals = Count(sevenZips, readSevenZip);
 
     const int runs = options.Runs(7);
-    const auto samples = RunInRounds(
-        runs, {Timed([&] { ReadTails(zips); }), Timed([&] { ReadDirectories(zips, readZip); }),
-               Timed([&] { ReadTails(sevenZips); }), Timed([&] { ReadDirectories(sevenZips, readSevenZip); })});
+    const auto samples = RunInRounds(runs, {Timed([&] { quarvel::bench::ReadTails(zips); }),
+                                            Timed([&] { ReadDirectories(zips, readZip); }),
+                                            Timed([&] { quarvel::bench::ReadTails(sevenZips); }),
+                                            Timed([&] { ReadDirectories(sevenZips, readSevenZip); })});
     const Samples floor = samples[0] + samples[2];
     const Samples directories = samples[1] + samples[3];
 

@@ -54,7 +54,6 @@ constexpr const char* Usage =
 constexpr int DefaultArchives = 2000;
 constexpr int LargeArchives = 15000;
 constexpr int MadeBy7z = 256;
-constexpr qint64 TailBytes = 64 * 1024;
 
 QString SevenZipProgram()
 {
@@ -219,22 +218,6 @@ private:
     CancelFlag cancel_;
 };
 
-void ReadTails(const QStringList& archives)
-{
-    QByteArray buffer(TailBytes, Qt::Uninitialized);
-    qint64 bytes = 0;
-    for (const QString& path : archives) {
-        const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat status { };
-        if (fstat(descriptor, &status) == 0)
-            bytes += pread(descriptor, buffer.data(), TailBytes, std::max<off_t>(0, status.st_size - TailBytes));
-        close(descriptor);
-    }
-    bench::Keep(bytes);
-}
-
 void ListWithSizes(const QString& folder)
 {
     qint64 bytes = 0;
@@ -318,7 +301,7 @@ int main(int argc, char** argv)
     PrintCounts("full audit of the 7z archives", sevenZips.Audit(AuditLevel::Full, nullptr));
 
     const int runs = options.Runs(5);
-    const auto samples = RunInRounds(runs, {Timed([&] { ReadTails(every); }), Timed([&] {
+    const auto samples = RunInRounds(runs, {Timed([&] { bench::ReadTails(every); }), Timed([&] {
                                                 QFile::remove(coldCache);
                                                 auditBoth(coldCache, AuditLevel::Quick);
                                             }),

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarvel::bench {
 
@@ -36,6 +43,26 @@ inline qint64 ReadAndScanOnce(const QString& path)
 inline void ReadAndScan(const QString& path)
 {
     Keep(ReadAndScanOnce(path));
+}
+
+// The least a reader of archive directories must do: open each archive, learn its size and
+// read its last 64 KiB, where the zip end record and directory and, for a small 7z, the header
+// lie. It makes the system calls the readers make and no more, so the ratio is their own work.
+inline void ReadTails(const QStringList& archives)
+{
+    constexpr qint64 TailBytes = 64 * 1024;
+    QByteArray buffer(TailBytes, Qt::Uninitialized);
+    qint64 bytes = 0;
+    for (const QString& path : archives) {
+        const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status { };
+        if (fstat(descriptor, &status) == 0)
+            bytes += pread(descriptor, buffer.data(), TailBytes, std::max<off_t>(0, status.st_size - TailBytes));
+        close(descriptor);
+    }
+    Keep(bytes);
 }
 
 } // namespace quarvel::bench
