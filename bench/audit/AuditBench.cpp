@@ -15,7 +15,6 @@
 #include "support/Options.h"
 #include "support/Sinks.h"
 #include "support/Timing.h"
-#include "text/StringList.h"
 #include "text/TextLines.h"
 
 #include <QCoreApplication>
@@ -175,10 +174,7 @@ public:
         TextLines lines;
         lines.SetText(listText);
         CategoryTable categories;
-        StringList clones;
-        StringList originals;
-        MachineListImport::Parse(lines, categories, MachineTables{machines_, clones, originals, knowledge_},
-                                 {log_, progress_, pump_});
+        MachineListImport::Parse(lines, categories, MachineTables{machines_, knowledge_}, {log_, progress_, pump_});
         MatchRomFiles(machines_, folder_, extension_, log_, progress_, pump_);
         rows_.resize(machines_.size());
         std::iota(rows_.begin(), rows_.end(), std::size_t(0));
@@ -200,7 +196,7 @@ public:
     {
         QStringList paths;
         for (const Rom& machine : machines_)
-            paths.append(folder_ + machine.RomFile + u'.' + extension_);
+            paths.append(folder_ + machine.RomFile() + u'.' + extension_);
         return paths;
     }
 

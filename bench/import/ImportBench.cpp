@@ -79,7 +79,7 @@ int ChildImport(const Workload& work)
     const auto start = Clock::now();
     ImportMachineList(work, emptyFolder, headless.session);
     const double ms = MsSince(start);
-    PrintChildFigures(ms, headless.session.RomList().size(), std::size_t(headless.session.CloneNames().Count()));
+    PrintChildFigures(ms, headless.session.RomList().size(), std::size_t(headless.session.CloneCount()));
     return 0;
 }
 
@@ -93,8 +93,8 @@ int ChildMatch(const Workload& work)
     MatchArchives(work, headless.session);
     const double ms = MsSince(start);
     const auto present = std::count_if(session.RomList().begin(), session.RomList().end(),
-                                       [](const quarvel::Rom& rom) { return rom.InDisk; });
-    PrintChildFigures(ms, session.RomList().size(), std::size_t(session.CloneNames().Count()));
+                                       [](const quarvel::Rom& rom) { return rom.InDisk(); });
+    PrintChildFigures(ms, session.RomList().size(), std::size_t(session.CloneCount()));
     std::printf("present=%zu\n", std::size_t(present));
     return 0;
 }
@@ -105,18 +105,17 @@ constexpr bool HavePugixml = true;
 void FillFiveFields(const pugi::xml_document& document, quarvel::RomTable& roms)
 {
     for (const pugi::xml_node machine : document.child("mame").children("machine")) {
-        quarvel::Rom& rom = roms.emplace_back();
-        rom.RomFile = QString::fromUtf8(machine.attribute("name").value());
-        rom.GameName = QString::fromUtf8(machine.child_value("description"));
-        rom.Year = QString::fromUtf8(machine.child_value("year"));
-        rom.Manufacturer = QString::fromUtf8(machine.child_value("manufacturer"));
-        rom.IsClone = *machine.attribute("cloneof").value() != '\0';
+        roms.Append({.RomFile = QString::fromUtf8(machine.attribute("name").value()),
+                     .GameName = QString::fromUtf8(machine.child_value("description")),
+                     .Year = QString::fromUtf8(machine.child_value("year")),
+                     .Manufacturer = QString::fromUtf8(machine.child_value("manufacturer")),
+                     .IsClone = *machine.attribute("cloneof").value() != '\0'});
     }
 }
 
 std::size_t CountClones(const quarvel::RomTable& roms)
 {
-    return std::size_t(std::count_if(roms.begin(), roms.end(), [](const quarvel::Rom& rom) { return rom.IsClone; }));
+    return std::size_t(std::count_if(roms.begin(), roms.end(), [](const quarvel::Rom& rom) { return rom.IsClone(); }));
 }
 
 int ChildPugixmlDefault(const Workload& work)

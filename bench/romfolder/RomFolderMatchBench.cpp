@@ -1,7 +1,7 @@
 // Times the source scan and the match over a folder of 45,000 small archives and a list of
 // 45,000 machines, most of which have an archive there, against listing the folder with
 // each entry's size. The folder is made in a temporary place and removed at the end.
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 #include "reporting/EventPump.h"
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
@@ -77,14 +77,11 @@ bool WriteArchives(const QString& source, const std::vector<QString>& names, std
 // The list leaves out the first MachinesWithout archives and adds as many machines without one.
 quarvel::RomTable SortedList(const std::vector<QString>& names)
 {
+    std::vector<QString> listed(names.begin() + std::ptrdiff_t(MachinesWithout), names.end());
+    std::sort(listed.begin(), listed.end());
     quarvel::RomTable roms;
-    for (std::size_t i = MachinesWithout; i < names.size(); ++i) {
-        quarvel::Rom rom;
-        rom.RomFile = names[i];
-        roms.push_back(rom);
-    }
-    std::sort(roms.begin(), roms.end(),
-              [](const quarvel::Rom& a, const quarvel::Rom& b) { return a.RomFile < b.RomFile; });
+    for (const QString& name : listed)
+        roms.Append({.RomFile = name});
     return roms;
 }
 
@@ -134,7 +131,7 @@ int main(int argc, char** argv)
     const Side match = Timed(
         [&] { quarvel::MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump); });
     const auto samples = RunInRounds(runs, {Timed([&] { ListWithSizes(source); }), scan, match});
-    const auto inDisk = std::count_if(roms.begin(), roms.end(), [](const quarvel::Rom& rom) { return rom.InDisk; });
+    const auto inDisk = std::count_if(roms.begin(), roms.end(), [](const quarvel::Rom& rom) { return rom.InDisk(); });
 
     std::printf("source scan and match over %d archives and %zu machines\n", Archives, roms.size());
     std::printf("  scan:  \"%s\"\n", qPrintable(scanLine));

@@ -72,15 +72,12 @@ quarvel::RomTable SyntheticTable(const quarvel::CategoryTable& categories)
 {
     static const char* const makers[] = {"Namco", "Capcom", "Konami", "Sega", "Taito", "bootleg", "Data East"};
     const std::vector<quarvel::Genres>& genres = categories.GenreList();
-    quarvel::RomTable roms(SyntheticMachines);
+    quarvel::RomTable roms;
     for (int i = 0; i < SyntheticMachines; ++i) {
-        quarvel::Rom& rom = roms[std::size_t(i)];
-        rom.RomFile = QStringLiteral("m%1").arg(i, 5, 36, QLatin1Char('0'));
-        rom.GameName = QStringLiteral("Synthetic Game %1 (World, rev %2)").arg(i).arg(i % 7);
-        rom.Year = QString::number(1971 + i % 50);
-        rom.Manufacturer = QString::fromLatin1(makers[i % 7]);
-        rom.Category = genres.empty() || i % 10 == 0 ? QString() : genres[std::size_t(i) % genres.size()].Category;
-        rom.IsClone = i % 3 == 0;
+        roms.Append({QStringLiteral("m%1").arg(i, 5, 36, QLatin1Char('0')),
+                     QStringLiteral("Synthetic Game %1 (World, rev %2)").arg(i).arg(i % 7),
+                     genres.empty() || i % 10 == 0 ? QString() : genres[std::size_t(i) % genres.size()].Category,
+                     QString::number(1971 + i % 50), QString::fromLatin1(makers[i % 7]), i % 3 == 0});
     }
     return roms;
 }
@@ -90,22 +87,18 @@ quarvel::RomTable ImportedTable(const QString& listXml, const quarvel::CategoryT
     quarvel::TextLines lines;
     lines.LoadFromFile(listXml);
     quarvel::RomTable roms;
-    quarvel::StringList clones;
-    quarvel::StringList originals;
     quarvel::bench::LastLineLog log;
     NoProgress progress;
     quarvel::NoEventPump pump;
     quarvel::MachineKnowledge knowledge;
-    quarvel::MachineListImport::Parse(lines, categories, {roms, clones, originals, knowledge}, {log, progress, pump});
+    quarvel::MachineListImport::Parse(lines, categories, {roms, knowledge}, {log, progress, pump});
     return roms;
 }
 
 void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNames)
 {
-    for (quarvel::Rom& rom : roms) {
-        rom.InDisk = true;
-        rom.Size = 1 << 20;
-    }
+    for (std::size_t row = 0; row < roms.size(); ++row)
+        roms.SetArchive(row, 1 << 20, QString());
     // Every kind of machine is shown, so the refilter needs no traits.
     const quarvel::MachineKnowledge knowledge;
     quarvel::RomFilterInputs inputs;
@@ -119,7 +112,7 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
     const Figures floor = Measure(RefilterRuns, [&] {
         rows.clear();
         for (std::size_t row = 0; row < roms.size(); ++row)
-            if (roms[row].InDisk)
+            if (roms[row].InDisk())
                 rows.push_back(row);
     });
     Print("floor: one pass listing every index", floor, floor);

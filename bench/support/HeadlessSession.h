@@ -42,7 +42,7 @@ inline QString MakeArchiveFolder(const QString& folder, const QString& list, con
     ImportMachineList(list, categories, emptyFolder, headless.session);
     const quarvel::RomTable& romList = headless.session.RomList();
     for (std::size_t i = 0; i < romList.size(); i += 3) {
-        QFile archive(folder + u'/' + romList[i].RomFile + QStringLiteral(".7z"));
+        QFile archive(folder + u'/' + romList[i].RomFile() + QStringLiteral(".7z"));
         if (archive.open(QIODevice::WriteOnly))
             archive.write(QByteArray(int(64 + i % 512), 'x'));
     }

@@ -110,19 +110,19 @@ QString RomListModel::CellText(std::size_t machine, int column, int role) const
     const Rom& rom = machines_[machine];
     switch (column) {
     case RomColumn:
-        return rom.RomFile;
+        return rom.RomFile();
     case GameColumn:
-        return rom.GameName;
+        return rom.GameName();
     case YearColumn:
-        return rom.Year;
+        return rom.Year();
     case ManufacturerColumn:
-        return rom.Manufacturer;
+        return rom.Manufacturer();
     case CategoryColumn:
-        return rom.Category;
+        return rom.Category();
     case StatusColumn:
         return StatusText(machine, role);
     default:
-        return FormatSize(rom.Size);
+        return FormatSize(rom.Size());
     }
 }
 

@@ -347,7 +347,7 @@ bool RomsListPage::MayTakeArchivesAway(const RowIndexes& machines)
         return true;
     QStringList names;
     for (std::size_t i = 0; i < needing.size() && i < NeedingNamesShown; ++i)
-        names.append(session.RomList()[needing[i]].RomFile);
+        names.append(session.RomList()[needing[i]].RomFile());
     if (needing.size() > NeedingNamesShown)
         names.append(QStringLiteral("\u2026"));
     const QString count = needing.size() == 1 ? QStringLiteral("1 present machine needs")

@@ -48,8 +48,6 @@ public:
     const CategoryTable& Categories() const { return session_->Categories(); }
     const RomTable& RomList() const { return session_->RomList(); }
     const RowIndexes& FilteredRoms() const { return session_->FilteredRoms(); }
-    const StringList& CloneNames() const { return session_->CloneNames(); }
-    const StringList& OriginalNames() const { return session_->OriginalNames(); }
     const StringList& SourceFiles() const { return session_->SourceFiles(); }
     // The machine-list location remembered by the open dialog.
     const QString& OpenDialog1FileName() const { return session_->Settings().XmlLoc; }

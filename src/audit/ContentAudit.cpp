@@ -132,7 +132,7 @@ public:
             places.push_back({row, QString(), true, false});
         const std::size_t parent = inputs_.knowledge.RowOf(inputs_.knowledge.Traits(row).cloneOf);
         if (parent != MachineKnowledge::NoRow && archives_.Listed(parent)) {
-            places.push_back({parent, inputs_.machines[row].RomFile, false, false});
+            places.push_back({parent, inputs_.machines[row].RomFile(), false, false});
             places.push_back({parent, QString(), false, false});
         }
         for (const std::size_t link : RomOfChain(inputs_.knowledge, row)) {
@@ -232,7 +232,7 @@ RowIndexes ArchivesToRead(const AuditInputs& inputs, const RowIndexes& audited, 
     RowIndexes toRead;
     std::vector<bool> marked(inputs.machines.size(), false);
     const auto add = [&](std::size_t row) {
-        if (row != MachineKnowledge::NoRow && !marked[row] && inputs.machines[row].InDisk) {
+        if (row != MachineKnowledge::NoRow && !marked[row] && inputs.machines[row].InDisk()) {
             marked[row] = true;
             toRead.push_back(row);
         }
@@ -257,7 +257,7 @@ std::unordered_map<std::size_t, RowIndexes> ClonesWithoutArchive(const AuditInpu
     std::unordered_map<std::size_t, RowIndexes> clones;
     for (std::size_t row = 0; row < inputs.machines.size() && row < inputs.knowledge.Size(); ++row) {
         const std::size_t parent = inputs.knowledge.RowOf(inputs.knowledge.Traits(row).cloneOf);
-        if (parent != MachineKnowledge::NoRow && !inputs.machines[row].InDisk)
+        if (parent != MachineKnowledge::NoRow && !inputs.machines[row].InDisk())
             clones[parent].push_back(row);
     }
     return clones;
@@ -316,7 +316,7 @@ private:
                 continue;
             parent.setType = SetType::Merged;
             for (const QString& problem : std::as_const(audit.problems))
-                parent.problems.append(QStringLiteral("%1: %2").arg(inputs_.machines[clone].RomFile, problem));
+                parent.problems.append(QStringLiteral("%1: %2").arg(inputs_.machines[clone].RomFile(), problem));
             parent.lacking.insert(parent.lacking.end(), audit.lacking.begin(), audit.lacking.end());
             Worsen(parent, audit.status);
         }
@@ -346,7 +346,7 @@ private:
         check_.CheckRoms(device, check_.PlacesOf(device), deviceAudit);
         if (deviceAudit.status != AuditStatus::Complete)
             Need(audit, QStringLiteral("device %1 is %2")
-                            .arg(inputs_.machines[device].RomFile,
+                            .arg(inputs_.machines[device].RomFile(),
                                  QLatin1String(AuditStatusWords[std::size_t(deviceAudit.status)])));
     }
 
@@ -413,7 +413,7 @@ std::optional<std::vector<MachineAudit>> ContentAudit::Run(const RowIndexes& row
     const MachineNeeds needs(machines, inputs_.knowledge);
     RowIndexes audited;
     for (const std::size_t row : rows) {
-        if (row < machines.size() && row < inputs_.knowledge.Size() && machines[row].InDisk)
+        if (row < machines.size() && row < inputs_.knowledge.Size() && machines[row].InDisk())
             audited.push_back(row);
     }
     const RowIndexes toRead = ArchivesToRead(inputs_, audited, needs);

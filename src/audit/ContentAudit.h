@@ -3,7 +3,7 @@
 #include "audit/ArchiveReader.h"
 #include "audit/MachineAudit.h"
 #include "catalogue/MachineKnowledge.h"
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 #include "reporting/OperationReporting.h"
 
 #include <optional>

@@ -75,7 +75,9 @@ std::optional<std::vector<ArchiveDirectory>> DirectoryPool::Read(const QStringLi
     }
     threads.clear();
     reporting.progress.SetPosition(ProgressValue(std::size_t(work.done.load())));
-    if (work.stop)
+    // The threads may read the last archives before the loop above looks at the flag: a stop
+    // asked for by then still stops the audit.
+    if (work.stop || cancel.IsRequested())
         return std::nullopt;
     return directories;
 }

@@ -26,8 +26,8 @@ void WriteRom(QXmlStreamWriter& xml, const ListedRom& rom, const MachineRoms& ro
 void WriteMachine(QXmlStreamWriter& xml, const MachineAudit& audit, const Rom& machine, const MachineRoms& roms)
 {
     xml.writeStartElement(QStringLiteral("machine"));
-    xml.writeAttribute(QStringLiteral("name"), machine.RomFile);
-    xml.writeTextElement(QStringLiteral("description"), machine.GameName);
+    xml.writeAttribute(QStringLiteral("name"), machine.RomFile());
+    xml.writeTextElement(QStringLiteral("description"), machine.GameName());
     for (const ListedRom& rom : audit.lacking)
         WriteRom(xml, rom, roms);
     xml.writeEndElement();

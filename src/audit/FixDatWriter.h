@@ -2,7 +2,7 @@
 
 #include "audit/MachineAudit.h"
 #include "catalogue/MachineKnowledge.h"
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 
 #include <QString>
 

@@ -176,8 +176,8 @@ QString CategoryTable::FindCategory(const QString& name) const
 
 void CategoryTable::AssignCategories(RomTable& roms) const
 {
-    for (Rom& rom : roms)
-        rom.Category = FindCategory(rom.RomFile);
+    for (std::size_t row = 0; row < roms.size(); ++row)
+        roms.SetCategory(row, FindCategory(roms.RomFile(row)));
 }
 
 } // namespace quarvel

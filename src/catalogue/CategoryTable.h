@@ -2,7 +2,7 @@
 
 #include "catalogue/FoldedNameIndex.h"
 #include "catalogue/Genres.h"
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -2,7 +2,7 @@
 
 #include "catalogue/XmlEntities.h"
 
-#include <QHash>
+#include <QByteArray>
 
 namespace quarvel {
 
@@ -126,13 +126,23 @@ std::vector<std::uint32_t> MachineKnowledge::DeviceRefs(std::size_t row) const
 
 void MachineKnowledge::LinkRows(const RomTable& roms)
 {
-    QHash<QString, std::size_t> rowOfMachine;
-    rowOfMachine.reserve(qsizetype(roms.size()));
-    for (std::size_t row = roms.size(); row-- > 0;)
-        rowOfMachine.insert(roms[row].RomFile, row);
+    // The names referred to are far fewer than the machines of a big list: they are indexed,
+    // and each machine's name is looked up among them.
+    std::vector<QByteArray> utf8Names;
+    utf8Names.reserve(names_.size());
+    std::unordered_map<std::string_view, std::uint32_t> numberOfName;
+    for (std::uint32_t number = 0; number < names_.size(); ++number) {
+        utf8Names.push_back(names_[number].toUtf8());
+        numberOfName.emplace(std::string_view(utf8Names.back().constData(), std::size_t(utf8Names.back().size())),
+                             number);
+    }
     rowOfName_.assign(names_.size(), NoRow);
-    for (std::size_t number = 0; number < names_.size(); ++number)
-        rowOfName_[number] = rowOfMachine.value(names_[number], NoRow);
+    for (std::size_t row = 0; row < roms.size(); ++row) {
+        const QByteArrayView name = roms.RomFileUtf8(row);
+        const auto found = numberOfName.find(std::string_view(name.data(), std::size_t(name.size())));
+        if (found != numberOfName.end() && rowOfName_[found->second] == NoRow)
+            rowOfName_[found->second] = row;
+    }
 }
 
 } // namespace quarvel

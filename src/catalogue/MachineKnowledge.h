@@ -2,7 +2,7 @@
 
 #include "catalogue/MachineRoms.h"
 #include "catalogue/MachineTraits.h"
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 
 #include <QByteArrayView>
 #include <QString>

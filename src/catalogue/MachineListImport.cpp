@@ -11,12 +11,12 @@
 #include "reporting/LogSink.h"
 #include "reporting/ProgressSink.h"
 #include "text/ListText.h"
-#include "text/StringList.h"
 #include "text/TextFunctions.h"
 #include "text/TextLines.h"
 
 #include <functional>
 #include <future>
+#include <numeric>
 #include <vector>
 
 namespace quarvel {
@@ -25,7 +25,7 @@ namespace {
 
 // The scanner hands out texts as written; MAME writes "&amp;", "&lt;", "&gt;" and "&quot;" in
 // titles and makers, which the user, the filter and the file names must see decoded.
-void FillRecord(Rom& rom, const TLibXML2& scanner, quint32 node, const QString& machine,
+void FillRecord(RomRecord& rom, const TLibXML2& scanner, quint32 node, const QString& machine,
                 const CategoryTable& categories)
 {
     rom.RomFile = DecodeXmlEntities(scanner.GetSubItemOf(node, machine, QStringLiteral("name")));
@@ -59,37 +59,42 @@ void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryT
     MachineKnowledgeReader knowledge(scanner);
     std::future<void> front = std::async(std::launch::async, ReadKnowledgeFromFront, std::ref(knowledge));
 
-    tables.RomList.resize(count);
+    tables.RomList.clear();
+    tables.RomList.reserve(count);
     reporting.progress.SetMaximum(static_cast<int>(count));
+    // Skipped machines are rare: the nodes kept are listed from the first skip on.
     std::vector<std::size_t> keptNodes;
-    keptNodes.reserve(count);
+    RomRecord rom;
     for (quint32 i = 1; i <= count; ++i) {
         if (i % PumpEveryItems == 0) {
             reporting.progress.SetPosition(static_cast<int>(i));
             reporting.pump.ProcessEvents();
         }
-        Rom& rom = tables.RomList[keptNodes.size()];
         FillRecord(rom, scanner, i, machine, categories);
+        const bool skippedBefore = tables.RomList.size() != i - 1;
         if (!IsArchiveBaseName(rom.RomFile)) {
             LogSkippedMachine(rom.RomFile, reporting.log);
+            if (!skippedBefore) {
+                keptNodes.resize(tables.RomList.size());
+                std::iota(keptNodes.begin(), keptNodes.end(), std::size_t(0));
+            }
             continue;
         }
-        (rom.IsClone ? tables.CloneNames : tables.OriginalNames).Add(rom.RomFile);
-        keptNodes.push_back(i - 1);
+        if (skippedBefore)
+            keptNodes.push_back(i - 1);
+        tables.RomList.Append(rom);
     }
-    tables.RomList.resize(keptNodes.size());
     while (knowledge.ReadFromBack()) { }
     front.get();
     tables.Knowledge = knowledge.Joined();
-    tables.Knowledge.KeepRows(keptNodes);
+    if (tables.RomList.size() != count)
+        tables.Knowledge.KeepRows(keptNodes);
     tables.Knowledge.LinkRows(tables.RomList);
 }
 
 std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
                          OperationReporting reporting)
 {
-    tables.CloneNames.Clear();
-    tables.OriginalNames.Clear();
     const Stopwatch stopwatch;
     // MAME before 0.162 and the datafiles of set managers call a machine a game.
     QString machine = QStringLiteral("machine");

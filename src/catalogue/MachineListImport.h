@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 #include "reporting/OperationReporting.h"
 
 #include <QString>
@@ -12,14 +12,11 @@ namespace quarvel {
 class CategoryTable;
 class MachineKnowledge;
 class ListText;
-class StringList;
 class TextLines;
 
 // The tables an import replaces.
 struct MachineTables {
     RomTable& RomList;
-    StringList& CloneNames;
-    StringList& OriginalNames;
     MachineKnowledge& Knowledge;
 };
 
@@ -28,8 +25,8 @@ struct MachineTables {
 // description, year, manufacturer, clone flag and category.
 class MachineListImport {
 public:
-    // Fills the tables from the list's text and returns the parse time in whole milliseconds.
-    // Records at indexes that existed before keep their archive state until the next match.
+    // Replaces the tables by the list's machines, none with an archive until the next match,
+    // and returns the parse time in whole milliseconds.
     // A machine whose name is not a file name (see IsArchiveBaseName) is left out, with a log line.
     static std::int64_t Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
                               OperationReporting reporting);

@@ -67,7 +67,7 @@ RowIndexes MachineNeeds::Required(std::size_t row) const
 RowIndexes MachineNeeds::Missing(std::size_t row) const
 {
     RowIndexes missing = Required(row);
-    std::erase_if(missing, [&](std::size_t needed) { return roms_[needed].InDisk; });
+    std::erase_if(missing, [&](std::size_t needed) { return roms_[needed].InDisk(); });
     return missing;
 }
 
@@ -75,7 +75,7 @@ std::vector<MachineNeeds::Lack> MachineNeeds::PresentMachinesLacking() const
 {
     std::vector<Lack> lacking;
     for (std::size_t row = 0; row < roms_.size() && row < knowledge_.Size(); ++row) {
-        if (!roms_[row].InDisk)
+        if (!roms_[row].InDisk())
             continue;
         if (RowIndexes missing = Missing(row); !missing.empty())
             lacking.push_back({row, std::move(missing)});
@@ -88,7 +88,7 @@ RowIndexes MachineNeeds::PresentMachinesNeeding(const RowIndexes& chosen) const
     const std::unordered_set<std::size_t> chosenRows(chosen.begin(), chosen.end());
     RowIndexes needing;
     for (std::size_t row = 0; row < roms_.size() && row < knowledge_.Size(); ++row) {
-        if (!roms_[row].InDisk || chosenRows.contains(row))
+        if (!roms_[row].InDisk() || chosenRows.contains(row))
             continue;
         const RowIndexes required = Required(row);
         if (std::any_of(required.begin(), required.end(),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/MachineKnowledge.h"
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 
 #include <vector>
 

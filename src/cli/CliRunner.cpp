@@ -105,7 +105,7 @@ int CliRunner::Needs(const CliOptions& options, CliSession& session)
     for (const std::size_t machine : session.Filtered(true)) {
         const QStringList missing = engine.MissingArchives(machine);
         if (!missing.isEmpty())
-            writer.Write(engine.RomList()[machine].RomFile, missing);
+            writer.Write(engine.RomList()[machine].RomFile(), missing);
     }
     return Succeeded;
 }
@@ -127,7 +127,7 @@ int CliRunner::Audit(const CliOptions& options, CliSession& session)
     {
         AuditRowWriter writer(options.format, stdout);
         for (const MachineAudit& machine : *audits)
-            writer.Write(engine.RomList()[machine.row].RomFile, machine);
+            writer.Write(engine.RomList()[machine.row].RomFile(), machine);
     }
     if (!options.fixDatPath.isEmpty())
         FixDatWriter::Write(options.fixDatPath, *audits, engine.RomList(), engine.Knowledge());
@@ -143,7 +143,7 @@ int CliRunner::Size(CliSession& session)
     const RomTable& machines = session.Engine().RomList();
     std::int64_t total = 0;
     for (const std::size_t machine : session.Filtered(true))
-        total += machines[machine].Size;
+        total += machines[machine].Size();
     Print(stdout, QStringLiteral("%1\t%2\n").arg(QString::number(total), FormatSize(total)));
     return Succeeded;
 }

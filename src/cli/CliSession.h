@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPrompts.h"
 #include "cli/TerminalProgress.h"

@@ -13,12 +13,12 @@ const char* const TsvHeader = "Rom\tGame\tYear\tManufacturer\tCategory\tSize\tSi
 
 std::int64_t SizeOnDisk(const Rom& rom)
 {
-    return rom.InDisk ? rom.Size : 0;
+    return rom.InDisk() ? rom.Size() : 0;
 }
 
 QString SizeTextOf(const Rom& rom)
 {
-    return rom.InDisk ? FormatSize(rom.Size) : QString();
+    return rom.InDisk() ? FormatSize(rom.Size()) : QString();
 }
 
 QByteArray Flag(bool set)
@@ -60,28 +60,28 @@ void RomRowWriter::Write(std::size_t row)
 void RomRowWriter::WriteTsv(const Rom& rom)
 {
     QByteArray& out = out_.Pending();
-    for (const QString* text : {&rom.RomFile, &rom.GameName, &rom.Year, &rom.Manufacturer, &rom.Category})
-        out += RowText::TsvField(*text) + '\t';
+    for (const QString& text : {rom.RomFile(), rom.GameName(), rom.Year(), rom.Manufacturer(), rom.Category()})
+        out += RowText::TsvField(text) + '\t';
     out += QByteArray::number(SizeOnDisk(rom)) + '\t' + SizeTextOf(rom).toUtf8() + '\t';
-    out += Flag(rom.IsClone) + '\t' + Flag(rom.InDisk) + '\n';
+    out += Flag(rom.IsClone()) + '\t' + Flag(rom.InDisk()) + '\n';
 }
 
 void RomRowWriter::WriteJson(std::size_t row)
 {
     const Rom& rom = roms_[row];
     QByteArray& out = out_.Pending();
-    const std::pair<const char*, const QString*> texts[] = {{"{\"Rom\":", &rom.RomFile},
-                                                            {",\"Game\":", &rom.GameName},
-                                                            {",\"Year\":", &rom.Year},
-                                                            {",\"Manufacturer\":", &rom.Manufacturer},
-                                                            {",\"Category\":", &rom.Category}};
+    const std::pair<const char*, QString> texts[] = {{"{\"Rom\":", rom.RomFile()},
+                                                     {",\"Game\":", rom.GameName()},
+                                                     {",\"Year\":", rom.Year()},
+                                                     {",\"Manufacturer\":", rom.Manufacturer()},
+                                                     {",\"Category\":", rom.Category()}};
     for (const auto& [key, text] : texts) {
         out += key;
-        RowText::AppendJsonString(out, *text);
+        RowText::AppendJsonString(out, text);
     }
     out += ",\"Size\":" + QByteArray::number(SizeOnDisk(rom)) + ",\"SizeText\":";
     RowText::AppendJsonString(out, SizeTextOf(rom));
-    out += ",\"IsClone\":" + Flag(rom.IsClone) + ",\"InDisk\":" + Flag(rom.InDisk);
+    out += ",\"IsClone\":" + Flag(rom.IsClone()) + ",\"InDisk\":" + Flag(rom.InDisk());
     if (row < knowledge_.Size())
         WriteTraits(row);
     out += "}\n";

@@ -134,9 +134,9 @@ SelectionSize CountSelectionSize(const RomTable& RomList, const RowIndexes& sele
 {
     SelectionSize size;
     for (const std::size_t row : SelectedMachines(RomList, selectedRows)) {
-        if (!RomList[row].InDisk)
+        if (!RomList[row].InDisk())
             continue;
-        size.totalBytes += RomList[row].Size;
+        size.totalBytes += RomList[row].Size();
         ++size.rows;
     }
     return size;

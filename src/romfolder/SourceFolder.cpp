@@ -72,21 +72,18 @@ void MatchRomFiles(RomTable& RomList, SourceArchives& archives, LogSink& log, Pr
             if (i >= RomList.size())
                 break;
         }
-        Rom& rom = RomList[i];
         name.resize(0);
-        name.append(rom.RomFile).append(suffix);
+        name.append(RomList.RomFile(i)).append(suffix);
         // An archive spelled in other letter case than the machine, PACMAN.7Z for pacman, is the
         // machine's archive: every file action then uses the name the folder gives it.
         const std::optional<ArchiveNameIndex::Found> archive = archiveNames.Find(name);
-        rom.InDisk = archive.has_value();
-        rom.ArchiveName.clear();
-        if (!rom.InDisk)
+        if (!archive) {
+            RomList.ClearArchive(i);
             continue;
-        // Most archives are spelled as their machine: leaving their name unwritten spares the
-        // match a string's reference per machine.
-        if (!archive->spelledExactly)
-            rom.ArchiveName = files.Names()[archive->entry];
-        rom.Size = files.Size(archive->entry);
+        }
+        // Most archives are spelled as their machine: only the others keep a name of their own.
+        RomList.SetArchive(i, files.Size(archive->entry),
+                           archive->spelledExactly ? QString() : files.Names()[archive->entry]);
     }
 
     log.AppendLine(QStringLiteral("Match parsing done [") + QString::number(stopwatch.ElapsedMs())
@@ -95,7 +92,7 @@ void MatchRomFiles(RomTable& RomList, SourceArchives& archives, LogSink& log, Pr
 
 QString ArchiveFileName(const Rom& rom, const QString& extension)
 {
-    return rom.ArchiveName.isEmpty() ? rom.RomFile + QStringLiteral(".") + extension : rom.ArchiveName;
+    return rom.ArchiveName().isEmpty() ? rom.RomFile() + QStringLiteral(".") + extension : rom.ArchiveName();
 }
 
 } // namespace quarvel

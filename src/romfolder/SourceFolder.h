@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 
 #include <QString>
 

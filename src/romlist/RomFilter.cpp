@@ -29,7 +29,7 @@ void RomFilter::Refilter(const RomTable& romList, const MachineKnowledge& knowle
     rows.clear();
     for (std::size_t row = 0; row < romList.size(); ++row) {
         const Rom& rom = romList[row];
-        if ((!rom.InDisk && inputs.onlyPresent) || (rom.IsClone && !inputs.showClones)
+        if ((!rom.InDisk() && inputs.onlyPresent) || (rom.IsClone() && !inputs.showClones)
             || (!everyCategory && !PassesCategory(row, inputs)) || !PassesKind(row, knowledge, inputs.kind)
             || !PassesAudit(row, audits, inputs.audit)
             || (!inputs.onlyRows.empty() && (row >= inputs.onlyRows.size() || !inputs.onlyRows[row])))

@@ -33,16 +33,16 @@ void AppendFolded(std::string& text, const QString& field)
 std::array<QString, RomSearchIndex::FieldCount> RomSearchIndex::SearchedFields(const Rom& rom)
 {
     // The order in which the filter text is looked for.
-    return {rom.RomFile, rom.GameName, rom.Category, rom.Year, rom.Manufacturer};
+    return {rom.RomFile(), rom.GameName(), rom.Category(), rom.Year(), rom.Manufacturer()};
 }
 
 // Compares in place: copying the five texts of every machine on every keystroke would cost
 // more than the whole filter.
 bool RomSearchIndex::IndexedFrom(const Entry& entry, const Rom& rom)
 {
-    return SameText(entry.fields[0], rom.RomFile) && SameText(entry.fields[1], rom.GameName)
-           && SameText(entry.fields[2], rom.Category) && SameText(entry.fields[3], rom.Year)
-           && SameText(entry.fields[4], rom.Manufacturer);
+    return SameText(entry.fields[0], rom.RomFile()) && SameText(entry.fields[1], rom.GameName())
+           && SameText(entry.fields[2], rom.Category()) && SameText(entry.fields[3], rom.Year())
+           && SameText(entry.fields[4], rom.Manufacturer());
 }
 
 void RomSearchIndex::Sync(const RomTable& roms, const QStringList& categoryNames)

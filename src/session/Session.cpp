@@ -49,11 +49,21 @@ void Session::ForgetAudits()
     emit auditsChanged();
 }
 
+qsizetype Session::CloneCount() const
+{
+    return std::count_if(romList_.begin(), romList_.end(), [](const Rom& rom) { return rom.IsClone(); });
+}
+
+qsizetype Session::OriginalCount() const
+{
+    return qsizetype(romList_.size()) - CloneCount();
+}
+
 RowIndexes Session::PresentRows() const
 {
     RowIndexes rows;
     for (std::size_t row = 0; row < romList_.size(); ++row) {
-        if (romList_[row].InDisk)
+        if (romList_[row].InDisk())
             rows.push_back(row);
     }
     return rows;
@@ -196,25 +206,20 @@ ImportOutcome Session::LoadRomList(const QString& location, const std::function<
     ListText text;
     text.LoadFromFile(listPath);
     RomTable roms;
-    StringList clones;
-    StringList originals;
     MachineKnowledge knowledge;
-    const std::int64_t parseMs = MachineListImport::Parse(text, categories_,
-                                                          MachineTables{roms, clones, originals, knowledge},
+    const std::int64_t parseMs = MachineListImport::Parse(text, categories_, MachineTables{roms, knowledge},
                                                           {reporting_.log, reporting_.progress, reporting_.pump});
     if (roms.empty())
         return Refuse(generate ? NoMachineFromProgramRefusal(location) : NoMachineRefusal(location));
 
     const QString remembered = generate ? KeepGeneratedList(location, listPath, generatedList) : location;
     romList_ = std::move(roms);
-    cloneNames_ = std::move(clones);
-    originalNames_ = std::move(originals);
     knowledge_ = std::move(knowledge);
     SetXmlLoc(remembered);
     filteredRoms_.clear();
     quarvel::MatchRomFiles(romList_, settings_.SourceFolder, SourceExtension(), reporting_.log, reporting_.progress,
                            reporting_.pump);
-    reporting_.log.AppendLine(MachineListImport::SummaryLine(originalNames_.Count(), cloneNames_.Count(), parseMs));
+    reporting_.log.AppendLine(MachineListImport::SummaryLine(OriginalCount(), CloneCount(), parseMs));
     listImported_ = true;
     emit machinesReplaced();
     return ImportOutcome::Loaded();
@@ -332,13 +337,10 @@ bool Session::RecordResult(const ArchiveItem& archive, FileActionResult result, 
     // still the one the archive was taken for.
     if (archive.machine >= romList_.size())
         return false;
-    Rom& rom = romList_[archive.machine];
     const bool gone = (result == FileActionResult::Done && removesSource) || result == FileActionResult::SourceMissing;
-    if (!gone || !rom.InDisk)
+    if (!gone || !romList_.InDisk(archive.machine))
         return false;
-    rom.InDisk = false;
-    rom.Size = 0;
-    rom.ArchiveName.clear();
+    romList_.ClearArchive(archive.machine);
     return true;
 }
 
@@ -473,7 +475,7 @@ ArchiveItems Session::BatchArchives(BatchOperation operation) const
     const bool clones = BatchOperationInfo::Of(operation).walksClones;
     ArchiveItems archives;
     for (std::size_t machine = 0; machine < romList_.size(); ++machine) {
-        if (romList_[machine].IsClone == clones)
+        if (romList_[machine].IsClone() == clones)
             archives.push_back({machine, ArchiveFileName(romList_[machine])});
     }
     return archives;

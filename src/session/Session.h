@@ -4,7 +4,7 @@
 #include "audit/AuditTable.h"
 #include "catalogue/CategoryTable.h"
 #include "catalogue/MachineKnowledge.h"
-#include "catalogue/Rom.h"
+#include "catalogue/RomTable.h"
 #include "fileops/ArchiveItem.h"
 #include "fileops/ArchiveLocations.h"
 #include "fileops/BatchForecast.h"
@@ -163,8 +163,9 @@ public:
     // The present machines, other than those chosen, that need an archive of one chosen.
     RowIndexes MachinesNeeding(const RowIndexes& chosen) const;
     const RowIndexes& FilteredRoms() const { return filteredRoms_; }
-    const StringList& CloneNames() const { return cloneNames_; }
-    const StringList& OriginalNames() const { return originalNames_; }
+    // How many machines of RomList are clones, and how many are not.
+    qsizetype CloneCount() const;
+    qsizetype OriginalCount() const;
     const StringList& SourceFiles() const { return sourceFiles_; }
 
 signals:
@@ -216,8 +217,6 @@ private:
     CancelFlag* runningCancel_ = nullptr;
 
     // The shared lists, created in this order and emptied in the reverse order.
-    StringList cloneNames_;
-    StringList originalNames_;
     StringList sourceFiles_;
     StringList categoryNames_;
 

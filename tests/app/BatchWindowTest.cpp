@@ -311,7 +311,7 @@ TEST_F(BatchWindow, UndoLastOperationPutsTheArchivesBackAndTheListFollows)
     EXPECT_EQ(Archives(source), QStringList({"a.7z", "b.7z", "c.7z"}));
     EXPECT_TRUE(QDir(userData.Trash() + QStringLiteral("/files")).isEmpty());
     for (std::size_t machine = 0; machine < main.Window().RomList().size(); ++machine)
-        EXPECT_TRUE(main.Window().RomList()[machine].InDisk) << machine;
+        EXPECT_TRUE(main.Window().RomList()[machine].InDisk()) << machine;
 
     main.Window().findChild<QAction*>(QStringLiteral("UndoLastOperation2"))->trigger();
     EXPECT_TRUE(main.LogLines().last().contains(QStringLiteral(" was undone already, on ")));

@@ -1,4 +1,5 @@
 #include "app/MainWindowHarness.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 #include "support/Wait.h"
@@ -64,8 +65,8 @@ TEST_F(ImportWindow, ListRoadIgnoresTheExtensionsLetterCase)
 
     EXPECT_EQ(ImportLog(main), QStringList({"Loading XML..", "Match parsing start..", "Match parsing done [N ms]",
                                             "Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in N ms]"}));
-    EXPECT_EQ(main.Window().OriginalNames().Lines(), QStringList({"a"}));
-    EXPECT_EQ(main.Window().CloneNames().Lines(), QStringList({"b"}));
+    EXPECT_EQ(test::OriginalNames(main.Window().RomList()), QStringList({"a"}));
+    EXPECT_EQ(test::CloneNames(main.Window().RomList()), QStringList({"b"}));
     EXPECT_EQ(main.Window().OpenDialog1FileName(), list);
     // The list shows what is on disk at once, and no folder holds an archive of either machine.
     EXPECT_EQ(main.Control<QTableView>("ListView1")->model()->rowCount(), 0);
@@ -83,8 +84,8 @@ TEST_F(ImportWindow, Utf8ListWithoutMarkReadsNonAsciiTitles)
                         .toUtf8());
     Open(list);
     ASSERT_EQ(main.Window().RomList().size(), 1u);
-    EXPECT_EQ(main.Window().RomList()[0].GameName, QStringLiteral("Pok\u00E9mon \u6F22\u5B57 \u2605"));
-    EXPECT_EQ(main.Window().RomList()[0].Manufacturer, QStringLiteral("Bandai & Co"));
+    EXPECT_EQ(main.Window().RomList()[0].GameName(), QStringLiteral("Pok\u00E9mon \u6F22\u5B57 \u2605"));
+    EXPECT_EQ(main.Window().RomList()[0].Manufacturer(), QStringLiteral("Bandai & Co"));
 }
 
 struct DeleteAnswer {
@@ -219,7 +220,7 @@ TEST_F(ImportWindow, ListThatCannotBeOpenedKeepsTheTables)
     EXPECT_TRUE(main.prompts.errors[0].startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(gone)));
     EXPECT_EQ(ImportLog(main).last(), QStringLiteral("Loading XML.."));
     EXPECT_EQ(main.Window().RomList().size(), 2u);
-    EXPECT_EQ(main.Window().CloneNames().Lines(), QStringList({"b"}));
+    EXPECT_EQ(test::CloneNames(main.Window().RomList()), QStringList({"b"}));
 }
 
 TEST_F(ImportWindow, ControlsThatChangeTheTablesAreDisabledWhileTheImportWaits)

@@ -6,9 +6,17 @@
 namespace quarvel {
 namespace {
 
+RomTable UnnamedMachines(int count)
+{
+    RomTable machines;
+    for (int i = 0; i < count; ++i)
+        machines.Append({});
+    return machines;
+}
+
 TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
 {
-    RomTable machines(3);
+    RomTable machines = UnnamedMachines(3);
     RowIndexes rows;
     RomListModel model(machines, rows);
     EXPECT_EQ(model.rowCount(), 0);
@@ -16,17 +24,11 @@ TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
     model.RowsChanged();
     ASSERT_EQ(model.rowCount(), 3);
     const QModelIndex pastTheEnd = model.index(0, 0);
-    machines[0] = Rom{QStringLiteral("pacman"),
-                      QStringLiteral("Pac-Man (Midway)"),
-                      QStringLiteral("Maze / Collect"),
-                      QStringLiteral("1980"),
-                      QStringLiteral("Namco (Midway license)"),
-                      true,
-                      true,
-                      1234,
-                      QString()};
-    // A shorter import resizes the machines before the view hears of it: rows past them show empty texts.
-    machines.resize(1);
+    // A shorter import replaces the machines before the view hears of it: rows past them show empty texts.
+    machines.clear();
+    machines.Append({QStringLiteral("pacman"), QStringLiteral("Pac-Man (Midway)"), QStringLiteral("Maze / Collect"),
+                     QStringLiteral("1980"), QStringLiteral("Namco (Midway license)"), true});
+    machines.SetArchive(0, 1234, QString());
     EXPECT_EQ(model.data(pastTheEnd).toString(), QString());
     ASSERT_EQ(model.columnCount(), 7);
     const QStringList captions = {"Rom", "Game", "Year", "Manufacturer", "Category", "Size"};
@@ -44,7 +46,7 @@ TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
 // problems in the tooltip.
 TEST(RomListModel, StatusColumnShowsTheLastAudit)
 {
-    const RomTable machines(3);
+    const RomTable machines = UnnamedMachines(3);
     const RowIndexes rows = {0, 1, 2};
     RomListModel model(machines, rows);
     AuditTable audits;

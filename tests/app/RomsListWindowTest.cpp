@@ -209,7 +209,7 @@ TEST_F(RomsListWindow, ChosenCategoryListIsUsedAndRemembered)
     main->pickers.categoryListAnswers.push_back(catver);
     Item("LoadCategoryList1")->trigger();
 
-    EXPECT_EQ(main->Window().RomList()[2].Category, QStringLiteral("Shooter / Flying Vertical"));
+    EXPECT_EQ(main->Window().RomList()[2].Category(), QStringLiteral("Shooter / Flying Vertical"));
     EXPECT_EQ(Cats()->count(), 3);
     EXPECT_TRUE(main->LogLines().last().contains(QStringLiteral("catver.ini")));
     const CategoriesChoice remembered = ReadCategoriesChoice(settings.store, QString::fromLatin1(TMain::SettingsKey));
@@ -217,7 +217,7 @@ TEST_F(RomsListWindow, ChosenCategoryListIsUsedAndRemembered)
     EXPECT_EQ(remembered.path, catver);
 
     Item("UseBuiltInList1")->trigger();
-    EXPECT_EQ(main->Window().RomList()[2].Category, QString());
+    EXPECT_EQ(main->Window().RomList()[2].Category(), QString());
     EXPECT_EQ(ReadCategoriesChoice(settings.store, QString::fromLatin1(TMain::SettingsKey)).chosenSource,
               CategoriesChoice::Source::BuiltIn);
 }

@@ -140,7 +140,7 @@ TEST_P(RememberedList, IsImportedBeforeTheScanAndAProgramIsNeverRun)
         EXPECT_EQ(log[4], QStringLiteral("Scanning folder.. [%1]").arg(roms));
         EXPECT_EQ(log[5], QStringLiteral("1 roms found."));
         ASSERT_EQ(main.Window().RomList().size(), 1u);
-        EXPECT_TRUE(main.Window().RomList()[0].InDisk);
+        EXPECT_TRUE(main.Window().RomList()[0].InDisk());
     }
 
     const QString exe = folder.filePath(QStringLiteral("mame.exe"));

@@ -109,8 +109,7 @@ void FlipByteOf(QByteArray& archive, const QByteArray& data)
 AuditFixture::AuditFixture()
 {
     lines_.SetText(FixtureList());
-    MachineListImport::Parse(lines_, categories_, MachineTables{machines_, clones_, originals_, knowledge_},
-                             {log_, progress_, pump_});
+    MachineListImport::Parse(lines_, categories_, MachineTables{machines_, knowledge_}, {log_, progress_, pump_});
 }
 
 void AuditFixture::MakeArchive(const ArchiveSpec& spec, SourceType type, Damage damage)
@@ -166,7 +165,7 @@ QString AuditLines(const std::vector<MachineAudit>& audits, const RomTable& mach
     QStringList lines;
     for (const MachineAudit& audit : audits)
         lines.append(QStringLiteral("%1 %2 %3")
-                         .arg(machines[audit.row].RomFile, QLatin1String(AuditStatusWords[std::size_t(audit.status)]),
+                         .arg(machines[audit.row].RomFile(), QLatin1String(AuditStatusWords[std::size_t(audit.status)]),
                               audit.problems.join(u'|')));
     return lines.join(u'\n');
 }

@@ -8,7 +8,6 @@
 #include "reporting/ProgressSink.h"
 #include "romfolder/SourceType.h"
 #include "support/RecordingSinks.h"
-#include "text/StringList.h"
 #include "text/TextLines.h"
 
 #include <QDir>
@@ -64,8 +63,6 @@ private:
     TextLines lines_;
     CategoryTable categories_;
     RomTable machines_;
-    StringList clones_;
-    StringList originals_;
     MachineKnowledge knowledge_;
     RecordingLog log_;
     NoProgress progress_;

@@ -42,7 +42,7 @@ TEST_P(ContentAuditCases, GiveEachPresentMachineItsStatus)
     for (std::size_t i = 0; i < audits.size(); ++i) {
         const Expected& expected = c.expected[i];
         SCOPED_TRACE(expected.machine);
-        EXPECT_EQ(fixture.Machines()[audits[i].row].RomFile, QLatin1String(expected.machine));
+        EXPECT_EQ(fixture.Machines()[audits[i].row].RomFile(), QLatin1String(expected.machine));
         EXPECT_EQ(AuditStatusWords[std::size_t(audits[i].status)],
                   std::string(AuditStatusWords[std::size_t(expected.status)]));
         if (expected.status != AuditStatus::Unreadable)

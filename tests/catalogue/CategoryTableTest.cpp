@@ -118,16 +118,15 @@ TEST(CategoryTable, AssignsEveryMachineItsCategoryFromANewList)
     CategoryTable table;
     StringList names = StringList::SortedUnique();
     table.BuildFromCatver(TextLines::Decode(test::CatverFixture), names);
-    RomTable roms(3);
-    roms[0].RomFile = QStringLiteral("PACMAN");
-    roms[1].RomFile = QStringLiteral("dkong");
-    roms[1].Category = QStringLiteral("From the old list");
-    roms[2].RomFile = QStringLiteral("zaxxon");
+    RomTable roms;
+    roms.Append({.RomFile = QStringLiteral("PACMAN")});
+    roms.Append({.RomFile = QStringLiteral("dkong"), .Category = QStringLiteral("From the old list")});
+    roms.Append({.RomFile = QStringLiteral("zaxxon")});
 
     table.AssignCategories(roms);
-    EXPECT_EQ(roms[0].Category, QStringLiteral("Maze / Collect"));
-    EXPECT_EQ(roms[1].Category, QString());
-    EXPECT_EQ(roms[2].Category, QStringLiteral("Shooter / Flying Diagonal * Mature *"));
+    EXPECT_EQ(roms[0].Category(), QStringLiteral("Maze / Collect"));
+    EXPECT_EQ(roms[1].Category(), QString());
+    EXPECT_EQ(roms[2].Category(), QStringLiteral("Shooter / Flying Diagonal * Mature *"));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "catalogue/MachineNeeds.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
-#include "text/StringList.h"
 #include "text/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -82,14 +81,13 @@ struct Fixture {
     {
         TextLines lines;
         lines.SetText(QString::fromUtf8(FixtureList));
-        MachineListImport::Parse(lines, categories, MachineTables{roms, clones, originals, knowledge},
-                                 {log, progress, pump});
+        MachineListImport::Parse(lines, categories, MachineTables{roms, knowledge}, {log, progress, pump});
     }
 
     std::size_t Row(const char* name) const
     {
         for (std::size_t row = 0; row < roms.size(); ++row)
-            if (roms[row].RomFile == QLatin1String(name))
+            if (roms[row].RomFile() == QLatin1String(name))
                 return row;
         ADD_FAILURE() << name;
         return 0;
@@ -99,22 +97,20 @@ struct Fixture {
     {
         std::vector<std::string> names;
         for (const std::size_t row : rows)
-            names.push_back(roms[row].RomFile.toStdString());
+            names.push_back(roms[row].RomFile().toStdString());
         return names;
     }
 
     void Present(const std::vector<const char*>& names)
     {
-        for (Rom& rom : roms)
-            rom.InDisk = false;
+        for (std::size_t row = 0; row < roms.size(); ++row)
+            roms.ClearArchive(row);
         for (const char* name : names)
-            roms[Row(name)].InDisk = true;
+            roms.SetArchive(Row(name), 1, QString());
     }
 
     CategoryTable categories;
     RomTable roms;
-    StringList clones;
-    StringList originals;
     MachineKnowledge knowledge;
     test::RecordingLog log;
     test::RecordingProgress progress;
@@ -204,7 +200,7 @@ TEST(MachineKnowledge, NamesAreDecodedLinkedToRowsAndHeldOnce)
     for (const std::uint32_t device : fixture.knowledge.DeviceRefs(fixture.Row("mslug")))
         devices.append(fixture.knowledge.Name(device));
     EXPECT_EQ(devices, QStringList({"z80", "ng_memcard"}));
-    EXPECT_EQ(fixture.roms[fixture.Row("pinball")].GameName, QStringLiteral("Pinball & Co"));
+    EXPECT_EQ(fixture.roms[fixture.Row("pinball")].GameName(), QStringLiteral("Pinball & Co"));
 }
 
 struct NeedsCase {
@@ -243,7 +239,7 @@ TEST(MachineNeeds, PresentMachinesLackingAndThoseThatNeedAChoice)
 
     const auto lacking = needs.PresentMachinesLacking();
     ASSERT_EQ(lacking.size(), 1u);
-    EXPECT_EQ(fixture.roms[lacking[0].machine].RomFile, QStringLiteral("galaga"));
+    EXPECT_EQ(fixture.roms[lacking[0].machine].RomFile(), QStringLiteral("galaga"));
     EXPECT_EQ(fixture.Names(lacking[0].missing), std::vector<std::string>({"namco51"}));
 
     // Deleting the BIOS leaves the game and its clone without it; deleting the game as well
@@ -262,8 +258,7 @@ TEST(MachineNeeds, RomOfLoopEndsWithoutABios)
     TextLines lines;
     lines.SetText(QStringLiteral("<mame><machine name=\"a\" romof=\"b\"><rom name=\"x\"/></machine>"
                                  "<machine name=\"b\" romof=\"a\"><rom name=\"y\"/></machine></mame>"));
-    MachineListImport::Parse(lines, fixture.categories,
-                             MachineTables{fixture.roms, fixture.clones, fixture.originals, fixture.knowledge},
+    MachineListImport::Parse(lines, fixture.categories, MachineTables{fixture.roms, fixture.knowledge},
                              {fixture.log, fixture.progress, fixture.pump});
     const MachineNeeds needs(fixture.roms, fixture.knowledge);
     EXPECT_TRUE(needs.Missing(0).empty());

@@ -5,6 +5,7 @@
 #include "markup/TLibXML2.h"
 #include "reporting/EventPump.h"
 #include "reporting/ProgressSink.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -32,15 +33,12 @@ struct ImportFixture {
     std::int64_t Parse(const QString& listText)
     {
         lines.SetText(listText);
-        return MachineListImport::Parse(lines, categories, MachineTables{romList, clones, originals, knowledge},
-                                        {log, progress, pump});
+        return MachineListImport::Parse(lines, categories, MachineTables{romList, knowledge}, {log, progress, pump});
     }
 
     TextLines lines;
     CategoryTable categories;
     RomTable romList;
-    StringList clones;
-    StringList originals;
     MachineKnowledge knowledge;
     test::RecordingLog log;
     RecordingProgress progress;
@@ -66,9 +64,9 @@ TEST(MachineListImport, NestedMachinesReadOnlyTheirOwnText)
     ImportFixture fixture;
     fixture.Parse(list);
     ASSERT_EQ(fixture.romList.size(), std::size_t(depth));
-    EXPECT_EQ(fixture.romList[0].RomFile, QStringLiteral("m0"));
-    EXPECT_EQ(fixture.romList[0].GameName, QString());
-    EXPECT_EQ(fixture.romList[depth - 1].GameName, QStringLiteral("inner"));
+    EXPECT_EQ(fixture.romList[0].RomFile(), QStringLiteral("m0"));
+    EXPECT_EQ(fixture.romList[0].GameName(), QString());
+    EXPECT_EQ(fixture.romList[depth - 1].GameName(), QStringLiteral("inner"));
 }
 
 // One field of hundreds of megabytes would take as much again in every copy of the record.
@@ -79,8 +77,8 @@ TEST(MachineListImport, AFieldIsCutToItsLongestLengthBeforeACharacter)
     fixture.Parse(QStringLiteral("<machine name=\"a\"><description>x%1</description><year>%2</year></machine>")
                       .arg(e.repeated(TLibXML2::MaxFieldBytes), QString(2 * TLibXML2::MaxFieldBytes, u'9')));
     ASSERT_EQ(fixture.romList.size(), 1u);
-    EXPECT_EQ(fixture.romList[0].GameName, u'x' + e.repeated(TLibXML2::MaxFieldBytes / 2 - 1));
-    EXPECT_EQ(fixture.romList[0].Year, QString(TLibXML2::MaxFieldBytes, u'9'));
+    EXPECT_EQ(fixture.romList[0].GameName(), u'x' + e.repeated(TLibXML2::MaxFieldBytes / 2 - 1));
+    EXPECT_EQ(fixture.romList[0].Year(), QString(TLibXML2::MaxFieldBytes, u'9'));
 }
 
 TEST(MachineListImport, TwoMachineList)
@@ -98,18 +96,18 @@ TEST(MachineListImport, TwoMachineList)
     ASSERT_EQ(fixture.romList.size(), 2u);
     const Rom& a = fixture.romList[0];
     const Rom& b = fixture.romList[1];
-    EXPECT_EQ(a.RomFile, QStringLiteral("a"));
-    EXPECT_EQ(a.GameName, QStringLiteral("Alpha"));
-    EXPECT_EQ(a.Year, QStringLiteral("1980"));
-    EXPECT_EQ(a.Manufacturer, QStringLiteral("Maker"));
-    EXPECT_EQ(a.Category, QStringLiteral("Maze / Collect"));
-    EXPECT_FALSE(a.IsClone);
-    EXPECT_EQ(b.GameName, QStringLiteral("Alpha (set 2)"));
-    EXPECT_EQ(b.Manufacturer, QString());
-    EXPECT_EQ(b.Category, QString());
-    EXPECT_TRUE(b.IsClone);
-    EXPECT_EQ(fixture.originals.Lines(), QStringList({"a"}));
-    EXPECT_EQ(fixture.clones.Lines(), QStringList({"b"}));
+    EXPECT_EQ(a.RomFile(), QStringLiteral("a"));
+    EXPECT_EQ(a.GameName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(a.Year(), QStringLiteral("1980"));
+    EXPECT_EQ(a.Manufacturer(), QStringLiteral("Maker"));
+    EXPECT_EQ(a.Category(), QStringLiteral("Maze / Collect"));
+    EXPECT_FALSE(a.IsClone());
+    EXPECT_EQ(b.GameName(), QStringLiteral("Alpha (set 2)"));
+    EXPECT_EQ(b.Manufacturer(), QString());
+    EXPECT_EQ(b.Category(), QString());
+    EXPECT_TRUE(b.IsClone());
+    EXPECT_EQ(test::OriginalNames(fixture.romList), QStringList({"a"}));
+    EXPECT_EQ(test::CloneNames(fixture.romList), QStringList({"b"}));
     EXPECT_EQ(MachineListImport::SummaryLine(1, 1, 7),
               QStringLiteral("Roms in XML: 2 [Originals: 1, Clones: 1] [parsed in 7 ms]"));
 }
@@ -135,8 +133,8 @@ TEST_P(MachinesCalledGames, ReadAsMachines)
             list.append(QString::fromUtf8(name));
         return list;
     };
-    EXPECT_EQ(fixture.originals.Lines(), texts(GetParam().originals));
-    EXPECT_EQ(fixture.clones.Lines(), texts(GetParam().clones));
+    EXPECT_EQ(test::OriginalNames(fixture.romList), texts(GetParam().originals));
+    EXPECT_EQ(test::CloneNames(fixture.romList), texts(GetParam().clones));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,12 +173,12 @@ TEST(MachineListImport, EntityReferencesInTheFieldsAreDecoded)
                        "<year>198&#63;</year>\n<manufacturer>A &amp; B &amp</manufacturer>\n</machine>\n"
                        "<machine name=\"x\">\n</machine>\n"));
     ASSERT_EQ(fixture.romList.size(), 2u);
-    EXPECT_EQ(fixture.romList[0].GameName, QStringLiteral("Alpha & Beta \"\u00E9\u6F22\" <unknown> &nbsp;"));
-    EXPECT_EQ(fixture.romList[0].Year, QStringLiteral("198?"));
-    EXPECT_EQ(fixture.romList[0].Manufacturer, QStringLiteral("A & B &amp"));
-    EXPECT_FALSE(fixture.romList[0].IsClone); // an empty cloneof is an original
-    EXPECT_EQ(fixture.romList[1].GameName, QString());
-    EXPECT_EQ(fixture.originals.Count(), 2);
+    EXPECT_EQ(fixture.romList[0].GameName(), QStringLiteral("Alpha & Beta \"\u00E9\u6F22\" <unknown> &nbsp;"));
+    EXPECT_EQ(fixture.romList[0].Year(), QStringLiteral("198?"));
+    EXPECT_EQ(fixture.romList[0].Manufacturer(), QStringLiteral("A & B &amp"));
+    EXPECT_FALSE(fixture.romList[0].IsClone()); // an empty cloneof is an original
+    EXPECT_EQ(fixture.romList[1].GameName(), QString());
+    EXPECT_EQ(test::OriginalNames(fixture.romList).size(), 2);
 }
 
 TEST(MachineListImport, ProgressAndPumpEveryHundredMachines)
@@ -196,18 +194,17 @@ TEST(MachineListImport, ProgressAndPumpEveryHundredMachines)
     EXPECT_EQ(fixture.pump.calls, 2);
 }
 
-TEST(MachineListImport, SecondShorterImportResizesAndKeepsArchiveStateOfKeptIndexes)
+TEST(MachineListImport, SecondShorterImportReplacesTheMachinesAndTheirArchiveState)
 {
     ImportFixture fixture;
     fixture.Parse(Machine(QStringLiteral("a")) + Machine(QStringLiteral("b")) + Machine(QStringLiteral("c")));
-    fixture.romList[0].InDisk = true;
-    fixture.romList[0].Size = 1234;
+    fixture.romList.SetArchive(0, 1234, QString());
     fixture.Parse(Machine(QStringLiteral("z")));
     ASSERT_EQ(fixture.romList.size(), 1u);
-    EXPECT_EQ(fixture.romList[0].RomFile, QStringLiteral("z"));
-    EXPECT_TRUE(fixture.romList[0].InDisk); // until the match runs
-    EXPECT_EQ(fixture.romList[0].Size, 1234);
-    EXPECT_EQ(fixture.originals.Lines(), QStringList({"z"}));
+    EXPECT_EQ(fixture.romList[0].RomFile(), QStringLiteral("z"));
+    EXPECT_FALSE(fixture.romList[0].InDisk()); // until the match runs
+    EXPECT_EQ(fixture.romList[0].Size(), 0);
+    EXPECT_EQ(test::OriginalNames(fixture.romList), QStringList({"z"}));
 }
 
 TEST(MachineListImport, ListWithoutMachinesEmptiesTheTables)
@@ -216,13 +213,11 @@ TEST(MachineListImport, ListWithoutMachinesEmptiesTheTables)
     fixture.Parse(Machine(QStringLiteral("a")));
     fixture.Parse(QStringLiteral("<mame>\n<machine>\n</mame>\n"));
     EXPECT_TRUE(fixture.romList.empty());
-    EXPECT_EQ(fixture.originals.Count() + fixture.clones.Count(), 0);
+    EXPECT_EQ(test::OriginalNames(fixture.romList).size() + test::CloneNames(fixture.romList).size(), 0);
 }
 
 struct ImportedTables {
     RomTable romList;
-    StringList clones;
-    StringList originals;
     MachineKnowledge knowledge;
 };
 
@@ -238,9 +233,7 @@ ImportedTables ImportFile(const QString& path)
     test::RecordingLog log;
     RecordingProgress progress;
     CountingPump pump;
-    MachineListImport::Parse(text, categories,
-                             MachineTables{tables.romList, tables.clones, tables.originals, tables.knowledge},
-                             {log, progress, pump});
+    MachineListImport::Parse(text, categories, MachineTables{tables.romList, tables.knowledge}, {log, progress, pump});
     return tables;
 }
 
@@ -248,12 +241,12 @@ void ExpectSameRecords(const RomTable& inPlace, const RomTable& lines)
 {
     ASSERT_EQ(inPlace.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(inPlace[i].RomFile, lines[i].RomFile);
-        EXPECT_EQ(inPlace[i].GameName, lines[i].GameName);
-        EXPECT_EQ(inPlace[i].Year, lines[i].Year);
-        EXPECT_EQ(inPlace[i].Manufacturer, lines[i].Manufacturer);
-        EXPECT_EQ(inPlace[i].Category, lines[i].Category);
-        EXPECT_EQ(inPlace[i].IsClone, lines[i].IsClone);
+        EXPECT_EQ(inPlace[i].RomFile(), lines[i].RomFile());
+        EXPECT_EQ(inPlace[i].GameName(), lines[i].GameName());
+        EXPECT_EQ(inPlace[i].Year(), lines[i].Year());
+        EXPECT_EQ(inPlace[i].Manufacturer(), lines[i].Manufacturer());
+        EXPECT_EQ(inPlace[i].Category(), lines[i].Category());
+        EXPECT_EQ(inPlace[i].IsClone(), lines[i].IsClone());
     }
 }
 
@@ -274,10 +267,10 @@ TEST(MachineListImport, ListReadInPlaceGivesTheRecordsOfItsLinesText)
         const ImportedTables inPlace = ImportFile<ListText>(path);
         const ImportedTables lines = ImportFile<TextLines>(path);
         ExpectSameRecords(inPlace.romList, lines.romList);
-        EXPECT_EQ(inPlace.clones.Lines(), lines.clones.Lines());
-        EXPECT_EQ(inPlace.originals.Lines(), lines.originals.Lines());
+        EXPECT_EQ(test::CloneNames(inPlace.romList), test::CloneNames(lines.romList));
+        EXPECT_EQ(test::OriginalNames(inPlace.romList), test::OriginalNames(lines.romList));
     }
-    EXPECT_EQ(ImportFile<ListText>(folder.filePath(QStringLiteral("list0.xml"))).romList[0].GameName,
+    EXPECT_EQ(ImportFile<ListText>(folder.filePath(QStringLiteral("list0.xml"))).romList[0].GameName(),
               QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\n"));
 }
 

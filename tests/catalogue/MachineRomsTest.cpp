@@ -5,7 +5,6 @@
 #include "reporting/ProgressSink.h"
 #include "support/RecordingSinks.h"
 #include "text/ListText.h"
-#include "text/StringList.h"
 #include "text/TextLines.h"
 
 #include <QFileInfo>
@@ -21,14 +20,13 @@ struct ListFixture {
     void Parse(const QString& listText)
     {
         lines.SetText(listText);
-        MachineListImport::Parse(lines, categories, MachineTables{romList, clones, originals, knowledge},
-                                 {log, progress, pump});
+        MachineListImport::Parse(lines, categories, MachineTables{romList, knowledge}, {log, progress, pump});
     }
 
     std::span<const ListedRom> RomsOf(const QString& machine) const
     {
         for (std::size_t row = 0; row < romList.size(); ++row) {
-            if (romList[row].RomFile == machine)
+            if (romList[row].RomFile() == machine)
                 return knowledge.Roms().Of(row);
         }
         ADD_FAILURE() << "no machine " << machine.toStdString();
@@ -40,8 +38,6 @@ struct ListFixture {
     TextLines lines;
     CategoryTable categories;
     RomTable romList;
-    StringList clones;
-    StringList originals;
     MachineKnowledge knowledge;
     test::RecordingLog log;
     NoProgress progress;
@@ -148,8 +144,7 @@ TEST(MachineRoms, RealListHoldsEveryRomElement)
         ++romElements;
 
     ListFixture list;
-    MachineListImport::Parse(text, list.categories,
-                             MachineTables{list.romList, list.clones, list.originals, list.knowledge},
+    MachineListImport::Parse(text, list.categories, MachineTables{list.romList, list.knowledge},
                              {list.log, list.progress, list.pump});
     std::size_t roms = 0;
     for (std::size_t row = 0; row < list.romList.size(); ++row) {

@@ -9,7 +9,6 @@
 #include "support/ListedRomTag.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
-#include "text/StringList.h"
 #include "text/TextLines.h"
 
 #include "../archives/SevenZipCommand.h"
@@ -92,17 +91,14 @@ TEST(CliAudit, FixDatLoadsBackThroughTheImport)
         QString::fromUtf8(test::ReadFile(QDir(collection.folder.path()).filePath(QStringLiteral("fix.dat")))));
     CategoryTable categories;
     RomTable machines;
-    StringList clones;
-    StringList originals;
     MachineKnowledge knowledge;
     test::RecordingLog log;
     NoProgress progress;
     NoEventPump pump;
-    MachineListImport::Parse(lines, categories, MachineTables{machines, clones, originals, knowledge},
-                             {log, progress, pump});
+    MachineListImport::Parse(lines, categories, MachineTables{machines, knowledge}, {log, progress, pump});
     ASSERT_EQ(machines.size(), 1u);
-    EXPECT_EQ(machines[0].RomFile, QStringLiteral("half"));
-    EXPECT_EQ(machines[0].GameName, QStringLiteral("Half"));
+    EXPECT_EQ(machines[0].RomFile(), QStringLiteral("half"));
+    EXPECT_EQ(machines[0].GameName(), QStringLiteral("Half"));
     const auto roms = knowledge.Roms().Of(0);
     ASSERT_EQ(roms.size(), 1u);
     EXPECT_EQ(knowledge.Roms().Text(roms[0].name), QStringLiteral("b.bin"));

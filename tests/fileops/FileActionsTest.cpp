@@ -233,8 +233,8 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     test::WriteFile(source, test::ArchiveBytes("sf2", LargeArchive));
     QStringList entriesDuringCopy;
     test::RecordingLog scanLog;
-    RomTable roms(1);
-    roms[0].RomFile = QStringLiteral("sf2");
+    RomTable roms;
+    roms.Append({.RomFile = QStringLiteral("sf2")});
     const FileActions actions([&](qint64) {
         entriesDuringCopy = QDir(output).entryList(QDir::Files | QDir::Hidden);
         StringList sourceFiles;
@@ -252,7 +252,7 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     EXPECT_TRUE(entriesDuringCopy[0].startsWith(QStringLiteral(".sf2.zip.")));
     EXPECT_TRUE(entriesDuringCopy[0].endsWith(QLatin1StringView(TemporaryCopySuffix)));
     EXPECT_TRUE(scanLog.lines.contains(QStringLiteral("0 roms found.")));
-    EXPECT_FALSE(roms[0].InDisk);
+    EXPECT_FALSE(roms[0].InDisk());
 }
 
 struct LinkCase {

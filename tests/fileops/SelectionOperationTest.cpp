@@ -42,7 +42,7 @@ protected:
         const ArchiveLocations locations{source, QStringLiteral("7z"), destination};
         ArchiveItems archives;
         for (const std::size_t row : SelectedMachines(rows, selected))
-            archives.push_back({row, locations.ArchiveName(rows[row].RomFile)});
+            archives.push_back({row, locations.ArchiveName(rows[row].RomFile())});
         OperationJournal journal(dir.filePath("journals"),
                                  JournalHeader{SelectionActionTitle(action), "t", source, destination});
         JournaledActions journaled(journal, deletion, FileActions(), TrashCan(trash));
@@ -53,10 +53,8 @@ protected:
     {
         rows.clear();
         for (const QString& name : names) {
-            Rom rom;
-            rom.RomFile = name;
-            rom.InDisk = true;
-            rows.push_back(rom);
+            rows.Append({.RomFile = name});
+            rows.SetArchive(rows.size() - 1, 0, QString());
         }
     }
 
@@ -314,13 +312,13 @@ TEST_F(SelectionOperationTest, DestinationWithoutTrailingDelimiterIsTheFolderIts
 
 TEST(CountSelectionSize, AddsTheSelectedPresentMachinesWithinTheList)
 {
-    RomTable rows(4);
-    rows[0].Size = 5'000'000'000;
-    rows[1].Size = 7;
-    rows[2].Size = 11;
-    rows[3].Size = 13; // its archive is gone: its size no longer counts
-    for (std::size_t row = 0; row < 3; ++row)
-        rows[row].InDisk = true;
+    RomTable rows;
+    const std::int64_t sizes[] = {5'000'000'000, 7, 11, 13};
+    for (const std::int64_t size : sizes) {
+        rows.Append({});
+        rows.SetArchive(rows.size() - 1, size, QString());
+    }
+    rows.ClearArchive(3); // its archive is gone: its size no longer counts
 
     const SelectionSize size = CountSelectionSize(rows, {2, 0, 2, 3, 4});
     EXPECT_EQ(size.totalBytes, 5'000'000'011);

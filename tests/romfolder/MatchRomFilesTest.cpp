@@ -23,17 +23,14 @@ using test::PrintTo;
 // These passes run without a window.
 NoEventPump noPump;
 
-constexpr qint64 Untouched = -7;
+// A machine without its archive reads size 0, whatever the archive's size was.
+constexpr qint64 Absent = 0;
 
 RomTable Machines(const QStringList& names)
 {
     RomTable roms;
-    for (const QString& name : names) {
-        Rom rom;
-        rom.RomFile = name;
-        rom.Size = Untouched;
-        roms.push_back(rom);
-    }
+    for (const QString& name : names)
+        roms.Append({.RomFile = name});
     return roms;
 }
 
@@ -64,9 +61,9 @@ void ExpectMachines(const RomTable& roms, const std::vector<Expected>& expected)
 {
     ASSERT_EQ(roms.size(), expected.size());
     for (std::size_t i = 0; i < roms.size(); ++i) {
-        EXPECT_EQ(roms[i].RomFile, QString::fromUtf8(expected[i].machine));
-        EXPECT_EQ(roms[i].InDisk, expected[i].inDisk) << expected[i].machine;
-        EXPECT_EQ(roms[i].Size, expected[i].size) << expected[i].machine;
+        EXPECT_EQ(roms[i].RomFile(), QString::fromUtf8(expected[i].machine));
+        EXPECT_EQ(roms[i].InDisk(), expected[i].inDisk) << expected[i].machine;
+        EXPECT_EQ(roms[i].Size(), expected[i].size) << expected[i].machine;
     }
 }
 
@@ -87,14 +84,14 @@ TEST(MatchRomFiles, MarksArchivesOfTheFolderItselfWithTheirSizes)
                           {".hidden", true, 6},
                           {"dkong", true, 0},
                           {"mspacman", true, 0},
-                          {"pacman", false, Untouched},
-                          {"digdug", false, Untouched},
+                          {"pacman", false, Absent},
+                          {"digdug", false, Absent},
                           // a name that is not a file name never matches an archive
-                          {"other/galaga", false, Untouched},
-                          {"xevious", false, Untouched},
+                          {"other/galaga", false, Absent},
+                          {"xevious", false, Absent},
                           {"\u00e9clair", true, 6},
-                          {"galaga7z", false, Untouched},
-                          {"galag", false, Untouched}});
+                          {"galaga7z", false, Absent},
+                          {"galag", false, Absent}});
     ExpectMatchLog(log.lines);
 }
 
@@ -144,7 +141,7 @@ TEST(MatchRomFiles, RecordsEachArchiveNameAsTheFolderSpellsIt)
     test::WriteFile(source + QStringLiteral("Galaga.7z"), "1");
     test::WriteFile(source + QStringLiteral("galaga.7z"), "1");
     RomTable roms = Machines({"pacman", "galaga", "GALAGA", "dkong"});
-    roms[3].ArchiveName = QStringLiteral("dkong.7z");
+    roms[3].ArchiveName() = QStringLiteral("dkong.7z");
     test::RecordingLog log;
     test::RecordingProgress progress;
 
@@ -155,8 +152,8 @@ TEST(MatchRomFiles, RecordsEachArchiveNameAsTheFolderSpellsIt)
     EXPECT_EQ(archiveName(roms[1]), QStringLiteral("galaga.7z"));
     EXPECT_TRUE(archiveName(roms[2]) == QStringLiteral("Galaga.7z")
                 || archiveName(roms[2]) == QStringLiteral("galaga.7z"));
-    EXPECT_FALSE(roms[3].InDisk);
-    EXPECT_EQ(roms[3].ArchiveName, QString());
+    EXPECT_FALSE(roms[3].InDisk());
+    EXPECT_EQ(roms[3].ArchiveName(), QString());
 }
 
 TEST(MatchRomFiles, SwitchingTheSourceTypeKeepsOldSizesOfMachinesWithoutTheNewArchive)
@@ -171,10 +168,10 @@ TEST(MatchRomFiles, SwitchingTheSourceTypeKeepsOldSizesOfMachinesWithoutTheNewAr
     test::RecordingProgress progress;
 
     MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump);
-    ExpectMachines(roms, {{"galaga", true, 4}, {"pacman", true, 5}, {"dkong", false, Untouched}});
+    ExpectMachines(roms, {{"galaga", true, 4}, {"pacman", true, 5}, {"dkong", false, Absent}});
 
     MatchRomFiles(roms, source, QStringLiteral("zip"), log, progress, noPump);
-    ExpectMachines(roms, {{"galaga", true, 8}, {"pacman", false, 5}, {"dkong", false, Untouched}});
+    ExpectMachines(roms, {{"galaga", true, 8}, {"pacman", false, Absent}, {"dkong", false, Absent}});
 }
 
 TEST(MatchRomFiles, AnUnreadableFolderClearsEveryMachine)
@@ -183,7 +180,7 @@ TEST(MatchRomFiles, AnUnreadableFolderClearsEveryMachine)
     const QString source = dir.filePath(QStringLiteral("source/"));
     test::WriteFile(source + QStringLiteral("galaga.7z"), "gala");
     RomTable roms = Machines({"galaga"});
-    roms[0].InDisk = true;
+    roms.SetArchive(0, 4, QString());
     test::RecordingLog log;
     test::RecordingProgress progress;
     {
@@ -191,7 +188,7 @@ TEST(MatchRomFiles, AnUnreadableFolderClearsEveryMachine)
         MatchRomFiles(roms, source, QStringLiteral("7z"), log, progress, noPump);
     }
 
-    ExpectMachines(roms, {{"galaga", false, Untouched}});
+    ExpectMachines(roms, {{"galaga", false, Absent}});
     ExpectMatchLog(log.lines);
 }
 
@@ -219,7 +216,7 @@ TEST_P(CadenceCases, MovesTheProgressAndLetsEventsThroughEveryHundredMachines)
     EXPECT_EQ(progress.positions, GetParam().positions);
     EXPECT_EQ(pump.calls, 1 + int(GetParam().positions.size())); // the listing's own, then the loop's
     ExpectMatchLog(log.lines);
-    EXPECT_TRUE(roms.empty() || roms[0].InDisk);
+    EXPECT_TRUE(roms.empty() || roms[0].InDisk());
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchRomFiles, CadenceCases,
@@ -252,7 +249,6 @@ TEST_P(ReplacementCases, GoesOnOverTheCurrentListUpToItsEnd)
         if (call != GetParam().replacedAtCall)
             return;
         roms = NumberedMachines(GetParam().newLength);
-        roms.shrink_to_fit();
     };
 
     MatchRomFiles(roms, dir.path() + QStringLiteral("/"), QStringLiteral("7z"), log, progress, pump);
@@ -260,8 +256,8 @@ TEST_P(ReplacementCases, GoesOnOverTheCurrentListUpToItsEnd)
     ASSERT_EQ(roms.size(), std::size_t(GetParam().newLength));
     for (int i = 0; i < GetParam().newLength; ++i) {
         const bool marked = i >= GetParam().firstMarked && i < 250; // the folder holds m0 to m249
-        EXPECT_EQ(roms[std::size_t(i)].InDisk, marked) << i;
-        EXPECT_EQ(roms[std::size_t(i)].Size, marked ? 1 : Untouched) << i;
+        EXPECT_EQ(roms[std::size_t(i)].InDisk(), marked) << i;
+        EXPECT_EQ(roms[std::size_t(i)].Size(), marked ? 1 : Absent) << i;
     }
     ExpectMatchLog(log.lines);
 }

@@ -112,17 +112,17 @@ TEST_F(SourceScan, TheMatchAfterTheScanReadsTheScansListing)
     test::CountingPump pump;
     ASSERT_TRUE(ScanSourceFolder(archives, sourceFiles, log, pump));
     test::WriteFile(source + QStringLiteral("later.7z"), "later");
-    RomTable roms(2);
-    roms[0].RomFile = QStringLiteral("galaga");
-    roms[1].RomFile = QStringLiteral("later");
+    RomTable roms;
+    roms.Append({.RomFile = QStringLiteral("galaga")});
+    roms.Append({.RomFile = QStringLiteral("later")});
 
     MatchRomFiles(roms, archives, log, progress, pump);
 
     EXPECT_EQ(pump.calls, 2); // the listing's, then the match's at machine 0
     EXPECT_EQ(sourceFiles.Count(), 2);
-    EXPECT_TRUE(roms[0].InDisk);
-    EXPECT_EQ(roms[0].Size, 4);
-    EXPECT_FALSE(roms[1].InDisk);
+    EXPECT_TRUE(roms[0].InDisk());
+    EXPECT_EQ(roms[0].Size(), 4);
+    EXPECT_FALSE(roms[1].InDisk());
 }
 
 TEST_F(SourceScan, AFolderThatCannotBeListedSaysWhyAndListsNothing)

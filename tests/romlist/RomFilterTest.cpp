@@ -15,22 +15,35 @@ namespace {
 
 using test::PrintTo;
 
-Rom Machine(const char* romFile, const char* gameName, const char* category, const char* year, const char* manufacturer,
-            bool isClone = false, bool inDisk = true)
+struct ListedMachine {
+    RomRecord record;
+    bool inDisk = true;
+};
+
+ListedMachine Machine(const char* romFile, const char* gameName, const char* category, const char* year,
+                      const char* manufacturer, bool isClone = false, bool inDisk = true)
 {
-    Rom rom;
-    rom.RomFile = QString::fromLatin1(romFile);
-    rom.GameName = QString::fromLatin1(gameName);
-    rom.Category = QString::fromLatin1(category);
-    rom.Year = QString::fromLatin1(year);
-    rom.Manufacturer = QString::fromLatin1(manufacturer);
-    rom.IsClone = isClone;
-    rom.InDisk = inDisk;
-    rom.Size = 1000;
-    return rom;
+    return {{QString::fromLatin1(romFile), QString::fromLatin1(gameName), QString::fromLatin1(category),
+             QString::fromLatin1(year), QString::fromLatin1(manufacturer), isClone},
+            inDisk};
 }
 
-RomTable Machines()
+void Add(RomTable& roms, const ListedMachine& machine)
+{
+    roms.Append(machine.record);
+    if (machine.inDisk)
+        roms.SetArchive(roms.size() - 1, 1000, QString());
+}
+
+RomTable Table(const std::vector<ListedMachine>& machines)
+{
+    RomTable roms;
+    for (const ListedMachine& machine : machines)
+        Add(roms, machine);
+    return roms;
+}
+
+std::vector<ListedMachine> MachineList()
 {
     return {Machine("pacman", "Pac-Man", "Maze / Collect", "1980", "Namco"),
             Machine("mspacman", "Ms. Pac-Man", "Maze / Collect", "1981", "Midway", true),
@@ -39,6 +52,11 @@ RomTable Machines()
             Machine("oddity", "Odd Thing", "Weird / Thing", "1999", "Acme"),
             Machine("xevious", "Xevious", "SHOOTER", "1982", "Atari"),
             Machine("robotron", "Robotron", "Shooter", "2001", "Unit 198 Inc")};
+}
+
+RomTable Machines()
+{
+    return Table(MachineList());
 }
 
 StringList NamesList(const std::vector<const char*>& texts)
@@ -78,7 +96,7 @@ Names Refiltered(RomFilter& filter, const RomTable& roms, const RomFilterInputs&
     filter.Refilter(roms, MachineKnowledge(), names, inputs, rows);
     Names files;
     for (const std::size_t row : rows)
-        files.push_back(roms[row].RomFile.toStdString());
+        files.push_back(roms[row].RomFile().toStdString());
     return files;
 }
 
@@ -155,13 +173,15 @@ TEST(RomFilter, RowsAreIndexesIntoTheMachinesAndTheOldRowsGo)
 TEST(RomFilter, FollowsChangesToTheMachinesAndTheCheckList)
 {
     RomFilter filter;
-    RomTable roms = Machines();
+    std::vector<ListedMachine> listed = MachineList();
+    RomTable roms = Table(listed);
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("zzz"), false)), Names());
 
     // A new import or category list changes the records behind the filter's back.
-    roms[4].GameName = QStringLiteral("Zzz Land");
-    roms[5].Category = QStringLiteral("Maze / Collect");
-    roms[6].InDisk = false;
+    listed[4].record.GameName = QStringLiteral("Zzz Land");
+    listed[5].record.Category = QStringLiteral("Maze / Collect");
+    listed[6].inDisk = false;
+    roms = Table(listed);
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QStringLiteral("zzz"), false)), Names({"oddity"}));
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {"Maze / Collect"})), Names({"galaga", "oddity"}));
 
@@ -169,7 +189,8 @@ TEST(RomFilter, FollowsChangesToTheMachinesAndTheCheckList)
     const StringList otherNames = NamesList({"weird / THING"});
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), false, {Missing}, otherNames), otherNames), Names({"oddity"}));
 
-    roms.resize(2);
+    listed.resize(2);
+    roms = Table(listed);
     EXPECT_EQ(Refiltered(filter, roms, Inputs(QString(), true)), Names({"pacman", "mspacman"}));
 }
 
@@ -187,14 +208,14 @@ TEST(RomFilter, FirstNameOfEqualTextGoverns)
 TEST(RomFilter, TextOutsideAsciiMatchesAsWritten)
 {
     RomTable roms = Machines();
-    roms.push_back(Machine("pokemon",
-                           "Pok\xe9"
-                           "mon Stadium",
-                           "", "1998", "Nintendo"));
-    roms.push_back(Machine("quiz",
-                           "\xc9"
-                           "cole Quiz",
-                           "", "1998", "Acme"));
+    Add(roms, Machine("pokemon",
+                      "Pok\xe9"
+                      "mon Stadium",
+                      "", "1998", "Nintendo"));
+    Add(roms, Machine("quiz",
+                      "\xc9"
+                      "cole Quiz",
+                      "", "1998", "Acme"));
     const struct {
         const char16_t* text;
         Names expected;

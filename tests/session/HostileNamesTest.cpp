@@ -1,6 +1,7 @@
 #include "HeadlessSession.h"
 #include "fileops/CancelFlag.h"
 #include "session/Session.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/ScriptedPrompts.h"
@@ -62,9 +63,9 @@ TEST_P(HostileNames, NeverBecomePathsOfAnyFileAction)
     ASSERT_TRUE(session.LoadRomList(session.Settings().XmlLoc).loaded);
 
     ASSERT_EQ(session.RomList().size(), 1u);
-    EXPECT_EQ(session.RomList()[0].RomFile, QStringLiteral("pacman"));
-    EXPECT_TRUE(session.CloneNames().Lines().isEmpty());
-    EXPECT_EQ(session.OriginalNames().Lines(), QStringList({"pacman"}));
+    EXPECT_EQ(session.RomList()[0].RomFile(), QStringLiteral("pacman"));
+    EXPECT_TRUE(test::CloneNames(session.RomList()).isEmpty());
+    EXPECT_EQ(test::OriginalNames(session.RomList()), QStringList({"pacman"}));
     EXPECT_EQ(logLines.filter(QStringLiteral("Skipped machine \"")).size(), 2) << logLines.join(u'\n').toStdString();
     for (const QString& line : logLines)
         EXPECT_FALSE(line.contains(QChar(u'\n')) || line.contains(QChar(u'\0'))) << line.toStdString();

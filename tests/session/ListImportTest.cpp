@@ -1,4 +1,5 @@
 #include "session/HeadlessSession.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
@@ -69,7 +70,7 @@ TEST_P(RefusedList, KeepsTheTablesAndTheRememberedListAndSaysWhy)
     EXPECT_EQ(replaced, 0);
     EXPECT_EQ(headless.session.Settings().XmlLoc, headless.List());
     ASSERT_EQ(headless.session.RomList().size(), 2u);
-    EXPECT_EQ(headless.session.CloneNames().Lines(), QStringList({"puckman"}));
+    EXPECT_EQ(test::CloneNames(headless.session.RomList()), QStringList({"puckman"}));
     EXPECT_EQ(test::ReadFile(headless.File("tempmamelist.xml")), TwoMachines);
     EXPECT_EQ(QDir(headless.folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }

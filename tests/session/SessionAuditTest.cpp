@@ -48,7 +48,7 @@ protected:
         session.Refilter(inputs);
         QStringList names;
         for (const std::size_t row : session.FilteredRoms())
-            names.append(session.RomList()[row].RomFile);
+            names.append(session.RomList()[row].RomFile());
         return names;
     }
 

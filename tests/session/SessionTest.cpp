@@ -1,6 +1,7 @@
 #include "session/Session.h"
 #include "HeadlessSession.h"
 #include "settings/QSettingsStore.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/ScriptedPrompts.h"
@@ -44,14 +45,14 @@ TEST(Session, RunsCategoriesImportScanAndMatchWithoutAWindow)
 
     ASSERT_EQ(session.RomList().size(), 3u);
     const Rom& pacman = session.RomList()[0];
-    EXPECT_EQ(pacman.GameName, QStringLiteral("Pac-Man & Co"));
-    EXPECT_EQ(pacman.Category, QStringLiteral("Maze / Collect"));
-    EXPECT_TRUE(pacman.InDisk);
-    EXPECT_EQ(pacman.Size, 5);
-    EXPECT_FALSE(session.RomList()[1].InDisk); // a zip, while the source type is 7-Zip
-    EXPECT_TRUE(session.RomList()[1].IsClone);
-    EXPECT_EQ(session.CloneNames().Lines(), QStringList({"puckman"}));
-    EXPECT_EQ(session.OriginalNames().Lines(), QStringList({"pacman", "galaga"}));
+    EXPECT_EQ(pacman.GameName(), QStringLiteral("Pac-Man & Co"));
+    EXPECT_EQ(pacman.Category(), QStringLiteral("Maze / Collect"));
+    EXPECT_TRUE(pacman.InDisk());
+    EXPECT_EQ(pacman.Size(), 5);
+    EXPECT_FALSE(session.RomList()[1].InDisk()); // a zip, while the source type is 7-Zip
+    EXPECT_TRUE(session.RomList()[1].IsClone());
+    EXPECT_EQ(test::CloneNames(session.RomList()), QStringList({"puckman"}));
+    EXPECT_EQ(test::OriginalNames(session.RomList()), QStringList({"pacman", "galaga"}));
     EXPECT_EQ(session.SourceFiles().Count(), 1);
     EXPECT_TRUE(session.SourceScanned());
     EXPECT_TRUE(session.ListImported());
@@ -61,8 +62,8 @@ TEST(Session, RunsCategoriesImportScanAndMatchWithoutAWindow)
     session.SetSourceType(SourceType::Zip);
     session.ScanSourceFolder();
     session.MatchRomFiles();
-    EXPECT_TRUE(session.RomList()[1].InDisk);
-    EXPECT_EQ(session.RomList()[1].Size, 3);
+    EXPECT_TRUE(session.RomList()[1].InDisk());
+    EXPECT_EQ(session.RomList()[1].Size(), 3);
     EXPECT_TRUE(headless.prompts.messages.isEmpty());
 }
 

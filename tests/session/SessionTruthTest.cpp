@@ -44,7 +44,7 @@ struct LoadedSession : test::HeadlessSession {
         session.Refilter(everyPresent);
         std::int64_t total = 0;
         for (const std::size_t machine : session.FilteredRoms())
-            total += session.RomList()[machine].Size;
+            total += session.RomList()[machine].Size();
         return total;
     }
 };
@@ -71,10 +71,10 @@ protected:
         const RomTable& truth = fresh.session.RomList();
         ASSERT_EQ(now.size(), truth.size());
         for (std::size_t i = 0; i < now.size(); ++i) {
-            EXPECT_EQ(now[i].InDisk, truth[i].InDisk) << now[i].RomFile.toStdString();
-            EXPECT_EQ(now[i].ArchiveName, truth[i].ArchiveName) << now[i].RomFile.toStdString();
-            if (truth[i].InDisk) {
-                EXPECT_EQ(now[i].Size, truth[i].Size) << now[i].RomFile.toStdString();
+            EXPECT_EQ(now[i].InDisk(), truth[i].InDisk()) << now[i].RomFile().toStdString();
+            EXPECT_EQ(now[i].ArchiveName(), truth[i].ArchiveName()) << now[i].RomFile().toStdString();
+            if (truth[i].InDisk()) {
+                EXPECT_EQ(now[i].Size(), truth[i].Size()) << now[i].RomFile().toStdString();
             }
         }
         EXPECT_EQ(headless.PresentTotal(), fresh.PresentTotal());
@@ -199,13 +199,13 @@ TEST_P(Spellings, DeleteClonesRemovesTheArchiveTheFolderHolds)
         test::WriteFile(source + archive, archive.toUtf8());
     LoadedSession headless;
     headless.Load(list, source, QString());
-    ASSERT_TRUE(headless.session.RomList()[1].InDisk);
+    ASSERT_TRUE(headless.session.RomList()[1].InDisk());
 
     CancelFlag cancel;
     EXPECT_EQ(headless.session.RunBatch(BatchOperation::DeleteClones, cancel).done, 1);
 
     EXPECT_EQ(QDir(source).entryList(QDir::Files, QDir::Name), GetParam().leftAfterDelete);
-    EXPECT_EQ(headless.session.RomList()[1].InDisk, GetParam().presentAfterDelete);
+    EXPECT_EQ(headless.session.RomList()[1].InDisk(), GetParam().presentAfterDelete);
     EXPECT_TRUE(headless.log.lines.contains(QStringLiteral("Done, 1 clones deleted (moved to the trash, 9 Bytes)")));
 }
 

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(headless.session.LoadRomList(root.filePath("list.xml")).loaded);
     }
 
-    const Rom& Machine(std::size_t row) const { return headless.session.RomList()[row]; }
+    Rom Machine(std::size_t row) const { return headless.session.RomList()[row]; }
 
     test::ScopedUserData userData;
     QTemporaryDir root;
@@ -44,7 +44,7 @@ protected:
 TEST_F(SessionUndo, TheTablesFollowTheArchivesBack)
 {
     headless.session.RunBatch(BatchOperation::DeleteClones, cancel);
-    ASSERT_FALSE(Machine(1).InDisk);
+    ASSERT_FALSE(Machine(1).InDisk());
     int changed = 0;
     QObject::connect(&headless.session, &Session::archivesChanged, [&] { ++changed; });
 
@@ -52,10 +52,10 @@ TEST_F(SessionUndo, TheTablesFollowTheArchivesBack)
 
     EXPECT_EQ(outcome.undone, 2);
     EXPECT_EQ(changed, 1);
-    EXPECT_TRUE(Machine(1).InDisk);
-    EXPECT_EQ(Machine(1).Size, 8);
-    EXPECT_EQ(Machine(1).ArchiveName, QStringLiteral("Puckman.7z"));
-    EXPECT_TRUE(Machine(2).InDisk);
+    EXPECT_TRUE(Machine(1).InDisk());
+    EXPECT_EQ(Machine(1).Size(), 8);
+    EXPECT_EQ(Machine(1).ArchiveName(), QStringLiteral("Puckman.7z"));
+    EXPECT_TRUE(Machine(2).InDisk());
     EXPECT_EQ(headless.log.lines.last(), QStringLiteral("Undo done, 2 of 2 actions undone."));
 }
 
@@ -82,7 +82,7 @@ TEST_F(SessionUndo, AJournalThatCannotBeWrittenKeepsEveryArchiveInPlace)
     QStringList archives = QDir(source).entryList(QDir::Files);
     archives.sort();
     EXPECT_EQ(archives, QStringList({"Puckman.7z", "pacman.7z", "pacmanf.7z"}));
-    EXPECT_TRUE(Machine(1).InDisk);
+    EXPECT_TRUE(Machine(1).InDisk());
 }
 
 TEST_F(SessionUndo, ASelectionIsJournaledUnderItsMenuTitle)
@@ -95,7 +95,7 @@ TEST_F(SessionUndo, ASelectionIsJournaledUnderItsMenuTitle)
 
     EXPECT_EQ(headless.log.lines.filter(QStringLiteral("Undoing \"Move Selection to (files)\" of ")).size(), 1);
     EXPECT_EQ(test::ReadFile(source + "Puckman.7z"), "puckman!");
-    EXPECT_TRUE(Machine(1).InDisk);
+    EXPECT_TRUE(Machine(1).InDisk());
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#include "catalogue/RomTable.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace quarvel {
+
+void RomTable::Append(const RomRecord& record)
+{
+    const QByteArray name = record.RomFile.toUtf8();
+    const QByteArray description = record.GameName.toUtf8();
+    constexpr auto MostText = qsizetype(std::numeric_limits<std::uint32_t>::max());
+    if (name.size() > std::numeric_limits<std::uint16_t>::max()
+        || text_.size() > MostText - name.size() - description.size())
+        throw std::length_error("the machine list's texts are too large");
+    Row row;
+    row.textAt = std::uint32_t(text_.size());
+    row.romFileBytes = std::uint16_t(name.size());
+    row.gameNameBytes = std::uint32_t(description.size());
+    row.isClone = record.IsClone;
+    row.category = texts_.NumberOf(record.Category);
+    row.year = texts_.NumberOf(record.Year);
+    row.manufacturer = texts_.NumberOf(record.Manufacturer);
+    text_.append(name).append(description);
+    rows_.push_back(row);
+}
+
+void RomTable::clear()
+{
+    *this = RomTable();
+}
+
+QByteArrayView RomTable::RomFileUtf8(std::size_t row) const
+{
+    const Row& at = rows_[row];
+    return QByteArrayView(text_.constData() + at.textAt, at.romFileBytes);
+}
+
+QString RomTable::GameName(std::size_t row) const
+{
+    const Row& at = rows_[row];
+    return QString::fromUtf8(text_.constData() + at.textAt + at.romFileBytes, at.gameNameBytes);
+}
+
+QString RomTable::ArchiveName(std::size_t row) const
+{
+    const auto found = archiveNames_.find(row);
+    return found == archiveNames_.end() ? QString() : found->second;
+}
+
+void RomTable::SetCategory(std::size_t row, const QString& category)
+{
+    rows_[row].category = texts_.NumberOf(category);
+}
+
+void RomTable::SetArchive(std::size_t row, std::int64_t size, const QString& archiveName)
+{
+    rows_[row].inDisk = true;
+    rows_[row].size = size;
+    if (archiveName.isEmpty())
+        archiveNames_.erase(row);
+    else
+        archiveNames_[row] = archiveName;
+}
+
+void RomTable::ClearArchive(std::size_t row)
+{
+    rows_[row].inDisk = false;
+    rows_[row].size = 0;
+    archiveNames_.erase(row);
+}
+
+} // namespace quarvel
