@@ -1,9 +1,16 @@
 #include "catalogue/RomTable.h"
 
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 
 namespace quarvel {
+
+namespace {
+
+std::atomic<std::uint64_t> lastTextsVersion{0};
+
+} // namespace
 
 void RomTable::Append(const RomRecord& record)
 {
@@ -23,11 +30,18 @@ void RomTable::Append(const RomRecord& record)
     row.manufacturer = texts_.NumberOf(record.Manufacturer);
     text_.append(name).append(description);
     rows_.push_back(row);
+    TextsChanged();
+}
+
+void RomTable::TextsChanged()
+{
+    textsVersion_ = ++lastTextsVersion;
 }
 
 void RomTable::clear()
 {
     *this = RomTable();
+    TextsChanged();
 }
 
 QByteArrayView RomTable::RomFileUtf8(std::size_t row) const
@@ -50,7 +64,11 @@ QString RomTable::ArchiveName(std::size_t row) const
 
 void RomTable::SetCategory(std::size_t row, const QString& category)
 {
-    rows_[row].category = texts_.NumberOf(category);
+    const std::uint32_t number = texts_.NumberOf(category);
+    if (rows_[row].category == number)
+        return;
+    rows_[row].category = number;
+    TextsChanged();
 }
 
 void RomTable::SetArchive(std::size_t row, std::int64_t size, const QString& archiveName)

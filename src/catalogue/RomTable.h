@@ -70,6 +70,9 @@ public:
     bool InDisk(std::size_t row) const { return rows_[row].inDisk; }
     std::int64_t Size(std::size_t row) const { return rows_[row].size; }
     QString ArchiveName(std::size_t row) const;
+    // Changes whenever a machine is added or a text of one changes, and differs between any two
+    // tables that were filled apart: whoever keeps something built from the texts compares it.
+    std::uint64_t TextsVersion() const { return textsVersion_; }
 
     void SetCategory(std::size_t row, const QString& category);
     // The machine's archive is in the source folder, size bytes long; archiveName is its file
@@ -91,7 +94,10 @@ private:
         std::int64_t size = 0;
     };
 
+    void TextsChanged();
+
     std::vector<Row> rows_;
+    std::uint64_t textsVersion_ = 0;
     QByteArray text_;
     SharedTexts texts_;
     std::unordered_map<std::size_t, QString> archiveNames_;

@@ -9,13 +9,6 @@ namespace {
 // Any byte would do: a match is accepted only when it lies within one field.
 constexpr char Parting = '\n';
 
-// The entry holds a reference to the text it indexed, so while the record still shares that
-// data it can be neither freed nor changed in place: sharing it means holding the same text.
-bool SameText(const QString& indexed, const QString& current)
-{
-    return (indexed.constData() == current.constData() && indexed.size() == current.size()) || indexed == current;
-}
-
 char LowerAsciiByte(char byte)
 {
     return byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;
@@ -30,55 +23,32 @@ void AppendFolded(std::string& text, const QString& field)
 
 } // namespace
 
-std::array<QString, RomSearchIndex::FieldCount> RomSearchIndex::SearchedFields(const Rom& rom)
-{
-    // The order in which the filter text is looked for.
-    return {rom.RomFile(), rom.GameName(), rom.Category(), rom.Year(), rom.Manufacturer()};
-}
-
-// Compares in place: copying the five texts of every machine on every keystroke would cost
-// more than the whole filter.
-bool RomSearchIndex::IndexedFrom(const Entry& entry, const Rom& rom)
-{
-    return SameText(entry.fields[0], rom.RomFile()) && SameText(entry.fields[1], rom.GameName())
-           && SameText(entry.fields[2], rom.Category()) && SameText(entry.fields[3], rom.Year())
-           && SameText(entry.fields[4], rom.Manufacturer());
-}
-
 void RomSearchIndex::Sync(const RomTable& roms, const QStringList& categoryNames)
 {
     const bool namesChanged = SyncCategoryNames(categoryNames);
-    const bool fieldsChanged = SyncEntries(roms);
-    if (fieldsChanged)
-        BuildText();
-    if (fieldsChanged || namesChanged)
-        for (Entry& entry : entries_)
-            entry.category = CategoryIndexOf(entry.fields[2]);
-}
-
-bool RomSearchIndex::SyncEntries(const RomTable& roms)
-{
-    bool changed = entries_.size() != roms.size();
-    entries_.resize(roms.size());
-    for (std::size_t row = 0; row < roms.size(); ++row) {
-        if (!IndexedFrom(entries_[row], roms[row])) {
-            entries_[row].fields = SearchedFields(roms[row]);
-            changed = true;
-        }
+    const bool fieldsChanged = indexedVersion_ != roms.TextsVersion();
+    if (fieldsChanged) {
+        BuildText(roms);
+        indexedVersion_ = roms.TextsVersion();
     }
-    return changed || rowStarts_.empty();
+    if (!fieldsChanged && !namesChanged)
+        return;
+    categories_.resize(roms.size());
+    for (std::size_t row = 0; row < roms.size(); ++row)
+        categories_[row] = CategoryIndexOf(roms.Category(row));
 }
 
-void RomSearchIndex::BuildText()
+void RomSearchIndex::BuildText(const RomTable& roms)
 {
     text_.clear();
     rowStarts_.clear();
     partings_.clear();
-    rowStarts_.reserve(entries_.size() + 1);
-    partings_.reserve(entries_.size() * FieldCount);
-    for (const Entry& entry : entries_) {
+    rowStarts_.reserve(roms.size() + 1);
+    partings_.reserve(roms.size() * FieldCount);
+    for (const Rom& rom : roms) {
         rowStarts_.push_back(text_.size());
-        for (const QString& field : entry.fields) {
+        // The order in which the filter text is looked for.
+        for (const QString& field : {rom.RomFile(), rom.GameName(), rom.Category(), rom.Year(), rom.Manufacturer()}) {
             AppendFolded(text_, field);
             partings_.push_back(text_.size());
             text_.push_back(Parting);
@@ -123,8 +93,9 @@ std::string RomSearchIndex::FoldedNeedle(const QString& text)
 
 std::size_t RomSearchIndex::NextMatchingRow(std::size_t fromRow, std::string_view foldedNeedle) const
 {
-    if (fromRow >= entries_.size())
-        return entries_.size();
+    const std::size_t rows = rowStarts_.empty() ? 0 : rowStarts_.size() - 1;
+    if (fromRow >= rows)
+        return rows;
     const std::string_view text(text_);
     std::size_t row = fromRow;
     for (std::size_t at = text.find(foldedNeedle, rowStarts_[fromRow]); at != std::string_view::npos;
@@ -133,7 +104,7 @@ std::size_t RomSearchIndex::NextMatchingRow(std::size_t fromRow, std::string_vie
         if (WithinOneField(row, at, foldedNeedle.size()))
             return row;
     }
-    return entries_.size();
+    return rows;
 }
 
 // Walks on from a row at or before the one sought: the hits of one refilter come in order, so

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +23,9 @@ namespace quarvel {
 // A text in UTF-8 holds another exactly where their UTF-16 forms do, so searching the bytes
 // gives the same rows as searching the characters.
 //
-// The index keeps the texts it was built from; a sync compares them with the table and
-// rebuilds only when one changed, so an import or a new category list is picked up without
-// the caller having to say so. Texts compare as values: two QStrings that share their data
-// compare in constant time.
+// The index keeps the version of the table's texts it was built from and rebuilds only when
+// the table says they changed, so an import or a new category list is picked up without the
+// caller having to say so.
 class RomSearchIndex {
 public:
     // Brings the index up to date with the machines and the category names.
@@ -41,7 +40,7 @@ public:
     // when none does or the category is empty.
     std::optional<std::size_t> CategoryOf(std::size_t row) const
     {
-        const int category = entries_[row].category;
+        const int category = categories_[row];
         return category == NoCategory ? std::nullopt : std::optional<std::size_t>(std::size_t(category));
     }
 
@@ -49,21 +48,14 @@ private:
     static constexpr std::size_t FieldCount = 5;
     static constexpr int NoCategory = -1;
 
-    struct Entry {
-        std::array<QString, FieldCount> fields; // the texts indexed, to see changes by
-        int category = NoCategory;
-    };
-
-    static std::array<QString, FieldCount> SearchedFields(const Rom& rom);
-    static bool IndexedFrom(const Entry& entry, const Rom& rom);
     bool SyncCategoryNames(const QStringList& categoryNames);
-    bool SyncEntries(const RomTable& roms);
-    void BuildText();
+    void BuildText(const RomTable& roms);
     bool WithinOneField(std::size_t row, std::size_t at, std::size_t length) const;
     std::size_t RowAt(std::size_t offset, std::size_t fromRow) const;
     int CategoryIndexOf(const QString& category);
 
-    std::vector<Entry> entries_;
+    std::optional<std::uint64_t> indexedVersion_;
+    std::vector<int> categories_; // each machine's index into the category names, or NoCategory
     // Each machine's folded fields, a parting byte after each field; rowStarts_ has one more
     // entry than there are machines, the end of the text.
     std::string text_;
