@@ -45,14 +45,18 @@ void MachineKnowledge::Clear()
     rowOfName_.clear();
 }
 
-MachineKnowledge MachineKnowledge::Joined(std::vector<MachineKnowledge> parts)
+MachineKnowledge MachineKnowledge::Joined(std::vector<MachineKnowledge> parts, std::vector<MachineTraits> traits)
 {
     if (parts.empty())
         return {};
     MachineKnowledge whole = std::move(parts.front());
+    whole.traits_ = std::move(traits);
     whole.Reserve(parts);
+    std::size_t firstRow = whole.roms_.Machines();
     for (std::size_t part = 1; part < parts.size(); ++part) {
-        whole.AppendMachinesOf(parts[part]);
+        const std::size_t machines = parts[part].roms_.Machines();
+        whole.AppendMachinesOf(parts[part], firstRow);
+        firstRow += machines;
         // What the whole did not take over of a part goes as soon as it is in.
         parts[part] = MachineKnowledge();
     }
@@ -64,28 +68,27 @@ void MachineKnowledge::Reserve(const std::vector<MachineKnowledge>& parts)
     std::size_t machines = 0;
     std::size_t deviceRefs = 0;
     for (std::size_t part = 1; part < parts.size(); ++part) {
-        machines += parts[part].Size();
+        machines += parts[part].roms_.Machines();
         deviceRefs += parts[part].deviceRefs_.size();
     }
-    traits_.reserve(traits_.size() + machines);
     deviceRefs_.reserve(deviceRefs_.size() + deviceRefs);
     // The entries and their names stay in the parts' blocks.
     roms_.Reserve(machines, 0, 0);
 }
 
-void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part)
+void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part, std::size_t firstRow)
 {
     const std::vector<std::uint32_t> numbers = NumbersOfNamesOf(part);
     const auto numberOf = [&numbers](std::uint32_t partNumber) {
         return partNumber == MachineTraits::NoName ? partNumber : numbers[partNumber];
     };
     const auto firstDeviceRef = std::uint32_t(deviceRefs_.size());
-    for (MachineTraits traits : part.traits_) {
-        traits.cloneOf = numberOf(traits.cloneOf);
-        traits.romOf = numberOf(traits.romOf);
-        traits.sampleOf = numberOf(traits.sampleOf);
-        traits.deviceRefStart += firstDeviceRef;
-        traits_.push_back(traits);
+    const auto first = traits_.begin() + std::ptrdiff_t(firstRow);
+    for (auto traits = first; traits != first + std::ptrdiff_t(part.roms_.Machines()); ++traits) {
+        traits->cloneOf = numberOf(traits->cloneOf);
+        traits->romOf = numberOf(traits->romOf);
+        traits->sampleOf = numberOf(traits->sampleOf);
+        traits->deviceRefStart += firstDeviceRef;
     }
     for (const std::uint32_t device : part.deviceRefs_)
         deviceRefs_.push_back(numbers[device]);

@@ -39,8 +39,11 @@ public:
     void Clear();
 
     // The machines of the parts one after the other, as one knowledge read from all of them in
-    // that order gives them: the same numbers for the same names, the same entries.
-    static MachineKnowledge Joined(std::vector<MachineKnowledge> parts);
+    // that order gives them: the same numbers for the same names, the same entries. The parts
+    // hold no traits of their own: traits holds them all in list order, each part's machines
+    // after those of the part before, with numbers the part gave. Writing every part's traits
+    // into one table as they are read keeps a big list from holding them twice while joining.
+    static MachineKnowledge Joined(std::vector<MachineKnowledge> parts, std::vector<MachineTraits> traits);
 
     std::size_t Size() const { return traits_.size(); }
     const MachineTraits& Traits(std::size_t row) const { return traits_[row]; }
@@ -60,7 +63,7 @@ private:
     };
 
     void Reserve(const std::vector<MachineKnowledge>& parts);
-    void AppendMachinesOf(MachineKnowledge& part);
+    void AppendMachinesOf(MachineKnowledge& part, std::size_t firstRow);
     std::vector<std::uint32_t> NumbersOfNamesOf(MachineKnowledge& part);
 
     std::vector<MachineTraits> traits_;

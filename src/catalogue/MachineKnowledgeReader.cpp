@@ -26,6 +26,7 @@ MachineKnowledgeReader::MachineKnowledgeReader(const TLibXML2& scanner, quint32 
     : scanner_(scanner)
     , blockMachines_(std::max<quint32>(blockMachines, 1))
     , blocks_((scanner.Nodes() + blockMachines_ - 1) / blockMachines_)
+    , traits_(scanner.Nodes())
     , untaken_(Untaken(0, quint32(blocks_.size())))
 {
 }
@@ -42,7 +43,7 @@ bool MachineKnowledgeReader::ReadFromBack()
 
 MachineKnowledge MachineKnowledgeReader::Joined()
 {
-    return MachineKnowledge::Joined(std::move(blocks_));
+    return MachineKnowledge::Joined(std::move(blocks_), std::move(traits_));
 }
 
 bool MachineKnowledgeReader::ReadFrom(End end)
@@ -79,7 +80,7 @@ void MachineKnowledgeReader::Read(quint32 block)
     MachineKnowledge& knowledge = blocks_[block];
     knowledge.Roms().Reserve(last - first + 1, entries, entries * NameBytesPerEntry);
     for (quint32 node = first; node <= last; ++node)
-        knowledge.Append(MachineTraitsReader::Read(scanner_.OwnTextOf(node), knowledge));
+        traits_[node - 1] = MachineTraitsReader::Read(scanner_.OwnTextOf(node), knowledge);
     knowledge.Roms().Trim();
 }
 

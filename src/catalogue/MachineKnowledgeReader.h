@@ -15,7 +15,8 @@ class TLibXML2;
 // Reads the knowledge of every node of a scanned machine list in blocks of machines, so that two
 // threads can share the work without knowing beforehand how long each takes: one takes blocks
 // from the front, the other from the back, until they meet. Each block is read into a knowledge
-// of its own, and Joined puts them together in list order.
+// of its own, but for the traits, which go straight to their machine's place in one table; Joined
+// puts them together in list order.
 class MachineKnowledgeReader {
 public:
     // Small enough that the thread that finishes first waits little for the other's last block,
@@ -43,6 +44,7 @@ private:
     const TLibXML2& scanner_;
     const quint32 blockMachines_;
     std::vector<MachineKnowledge> blocks_;
+    std::vector<MachineTraits> traits_; // every node's, in list order
     // The blocks not yet taken: from the low half's number up to before the high half's.
     std::atomic<std::uint64_t> untaken_;
 };
