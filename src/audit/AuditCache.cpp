@@ -206,12 +206,20 @@ void AuditCache::LoadFolder(AuditLevel level, const QString& folder, Folder& int
     rows.Bind(1, qint64(level));
     rows.Bind(2, prefix);
     rows.Bind(3, prefix + '\xff');
+    std::vector<std::pair<Cached*, qsizetype>> listingStarts;
     while (rows.Step()) {
         const QString name = QString::fromUtf8(rows.Blob(0).sliced(prefix.size()));
-        if (ExtractFilePath(name).isEmpty())
-            into.archives.insert_or_assign(
-                name, Cached{FileStamp{rows.Integer(1), rows.Integer(2)}, rows.Blob(3).toByteArray()});
+        if (!ExtractFilePath(name).isEmpty())
+            continue;
+        Cached& archive =
+            into.archives.insert_or_assign(name, Cached{FileStamp{rows.Integer(1), rows.Integer(2)}, {}}).first->second;
+        listingStarts.emplace_back(&archive, into.listings.size());
+        into.listings.append(rows.Blob(3));
     }
+    listingStarts.emplace_back(nullptr, into.listings.size());
+    for (std::size_t i = 0; i + 1 < listingStarts.size(); ++i)
+        listingStarts[i].first->listing = QByteArray::fromRawData(
+            into.listings.constData() + listingStarts[i].second, listingStarts[i + 1].second - listingStarts[i].second);
 }
 
 std::optional<std::vector<ArchiveEntry>> AuditCache::Find(AuditLevel level, const QString& path, const FileStamp& stamp)

@@ -68,8 +68,10 @@ private:
     template <typename Value>
     using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
     // The archives of one folder by file name, read from the file when an audit first looks there.
+    // The listings read lie one after another in one buffer, which the archives' listings view.
     struct Folder {
         TextMap<Cached> archives;
+        QByteArray listings;
         bool lookedInto = false; // since the last save
     };
     // By folder, each ending with its delimiter.
