@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace quarvel {
@@ -163,43 +165,87 @@ void AuditCache::Open()
         throw QuarvelError(QStringLiteral("the file is another program's database"));
     else if (version != SchemaVersion)
         throw QuarvelError(QStringLiteral("the file is of another version of the cache"));
-    Load();
+    Check();
 }
 
 void AuditCache::Close()
 {
     sqlite3_close(database_);
     database_ = nullptr;
-    archives_ = {};
+    folders_ = {};
 }
 
-// Every row is read once, here: the table's pages are all read, so a damaged file shows now,
-// before any of it is trusted. A listing is checked when it is unpacked.
-void AuditCache::Load()
+// Every row is stepped through once, here: the table's pages are all read, so a damaged file
+// shows now, before any of it is trusted. The rows of a folder are kept when an audit first looks
+// there, and a listing is checked when it is unpacked.
+void AuditCache::Check()
 {
-    Statement rows(database_, "SELECT level, path, size, modified, listing FROM archives");
+    Statement rows(database_, "SELECT level FROM archives");
     while (rows.Step()) {
         if (!IsLevel(rows.Integer(0)))
             throw QuarvelError(QStringLiteral("a row has an unknown level"));
-        const QString path = QString::fromUtf8(rows.Blob(1));
-        archives_[std::size_t(rows.Integer(0))].insert(
-            path, Cached{FileStamp{rows.Integer(2), rows.Integer(3)}, rows.Blob(4).toByteArray()});
     }
+}
+
+AuditCache::Folder& AuditCache::FolderOf(AuditLevel level, const QString& folder)
+{
+    const auto [found, added] = folders_[std::size_t(level)].try_emplace(folder);
+    if (added && database_ != nullptr)
+        LoadFolder(level, folder, found->second);
+    found->second.lookedInto = true;
+    return found->second;
+}
+
+// The paths in folder are those from its UTF-8 bytes up to them followed by 0xFF, a byte UTF-8
+// never holds; those of its subfolders among them are left out.
+void AuditCache::LoadFolder(AuditLevel level, const QString& folder, Folder& into)
+{
+    Statement rows(database_, "SELECT path, size, modified, listing FROM archives "
+                              "WHERE level = ?1 AND path >= ?2 AND path < ?3");
+    const QByteArray prefix = folder.toUtf8();
+    rows.Bind(1, qint64(level));
+    rows.Bind(2, prefix);
+    rows.Bind(3, prefix + '\xff');
+    std::vector<std::pair<Cached*, qsizetype>> listingStarts;
+    while (rows.Step()) {
+        const QString name = QString::fromUtf8(rows.Blob(0).sliced(prefix.size()));
+        if (!ExtractFilePath(name).isEmpty())
+            continue;
+        Cached& archive =
+            into.archives.insert_or_assign(name, Cached{FileStamp{rows.Integer(1), rows.Integer(2)}, {}}).first->second;
+        listingStarts.emplace_back(&archive, into.listings.size());
+        into.listings.append(rows.Blob(3));
+    }
+    listingStarts.emplace_back(nullptr, into.listings.size());
+    for (std::size_t i = 0; i + 1 < listingStarts.size(); ++i)
+        listingStarts[i].first->listing = QByteArray::fromRawData(
+            into.listings.constData() + listingStarts[i].second, listingStarts[i + 1].second - listingStarts[i].second);
 }
 
 std::optional<std::vector<ArchiveEntry>> AuditCache::Find(AuditLevel level, const QString& path, const FileStamp& stamp)
 {
+    const QString folder = ExtractFilePath(path);
+    QByteArray listing;
     {
         const std::lock_guard lock(mutex_);
-        lookedFor_[std::size_t(level)].insert(path);
         if (!damage_.isEmpty())
             return std::nullopt;
+        try {
+            TextMap<Cached>& archives = FolderOf(level, folder).archives;
+            const auto found = archives.find(QStringView(path).sliced(folder.size()));
+            if (found == archives.end())
+                return std::nullopt;
+            found->second.lookedFor = true;
+            if (found->second.stamp != stamp)
+                return std::nullopt;
+            listing = found->second.listing;
+        } catch (const QuarvelError& error) {
+            damage_ = error.Message();
+            return std::nullopt;
+        }
     }
-    const auto found = archives_[std::size_t(level)].constFind(path);
-    if (found == archives_[std::size_t(level)].cend() || found->stamp != stamp)
-        return std::nullopt;
     try {
-        return DirectoryBlob::Unpack(found->listing);
+        return DirectoryBlob::Unpack(listing);
     } catch (const QuarvelError& error) {
         const std::lock_guard lock(mutex_);
         damage_ = error.Message();
@@ -222,36 +268,55 @@ void AuditCache::Save()
 {
     if (database_ == nullptr)
         return;
+    const std::vector<Drop> gone = ArchivesGone();
+    const bool unchanged = damage_.isEmpty() && gone.empty()
+                           && std::ranges::all_of(kept_, [](const auto& kept) { return kept.isEmpty(); });
     try {
-        Execute(database_, "BEGIN IMMEDIATE");
-        if (!damage_.isEmpty())
-            StartAnew();
-        Write();
-        Execute(database_, "COMMIT");
+        if (!unchanged) {
+            Execute(database_, "BEGIN IMMEDIATE");
+            if (!damage_.isEmpty())
+                StartAnew();
+            Write(gone);
+            Execute(database_, "COMMIT");
+        }
     } catch (const QuarvelError& error) {
         sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
         log_.AppendLine(
             QStringLiteral("The audit cache %1 could not be written: %2").arg(QuotedPath(path_), error.Message()));
     }
-    for (std::size_t level = 0; level < kept_.size(); ++level)
-        archives_[level].insert(kept_[level]);
-    kept_ = {};
-    lookedFor_ = {};
+    Forget(gone);
+    Remember();
+}
+
+// The archives no longer there that nothing looked for, in the folders something was looked for in.
+std::vector<AuditCache::Drop> AuditCache::ArchivesGone() const
+{
+    std::vector<Drop> gone;
+    for (std::size_t level = 0; level < folders_.size(); ++level) {
+        for (const auto& [folder, rows] : folders_[level]) {
+            if (!rows.lookedInto)
+                continue;
+            for (const auto& [name, archive] : rows.archives) {
+                if (!archive.lookedFor && !QFile::exists(folder + name))
+                    gone.push_back({level, folder, name});
+            }
+        }
+    }
+    return gone;
 }
 
 void AuditCache::StartAnew()
 {
     Execute(database_, "DELETE FROM archives");
-    archives_ = {};
+    folders_ = {};
     log_.AppendLine(StartedAnewLine(path_, damage_));
     damage_.clear();
 }
 
-void AuditCache::Write()
+void AuditCache::Write(const std::vector<Drop>& gone)
 {
     Statement insert(database_, "INSERT OR REPLACE INTO archives(level, path, size, modified, listing) "
                                 "VALUES(?1, ?2, ?3, ?4, ?5)");
-    Statement remove(database_, "DELETE FROM archives WHERE level = ?1 AND path = ?2");
     for (std::size_t level = 0; level < kept_.size(); ++level) {
         for (auto archive = kept_[level].cbegin(); archive != kept_[level].cend(); ++archive) {
             insert.Bind(1, qint64(level));
@@ -262,20 +327,43 @@ void AuditCache::Write()
             insert.Step();
             insert.Reset();
         }
-        QSet<QString> foldersLookedInto;
-        for (const QString& path : std::as_const(lookedFor_[level]))
-            foldersLookedInto.insert(ExtractFilePath(path));
-        for (auto archive = archives_[level].begin(); archive != archives_[level].end();) {
-            if (lookedFor_[level].contains(archive.key()) || !foldersLookedInto.contains(ExtractFilePath(archive.key()))
-                || QFile::exists(archive.key())) {
-                ++archive;
-                continue;
-            }
-            remove.Bind(1, qint64(level));
-            remove.Bind(2, archive.key().toUtf8());
-            remove.Step();
-            remove.Reset();
-            archive = archives_[level].erase(archive);
+    }
+    Statement remove(database_, "DELETE FROM archives WHERE level = ?1 AND path = ?2");
+    for (const Drop& drop : gone) {
+        remove.Bind(1, qint64(drop.level));
+        remove.Bind(2, (drop.folder + drop.name).toUtf8());
+        remove.Step();
+        remove.Reset();
+    }
+}
+
+void AuditCache::Forget(const std::vector<Drop>& gone)
+{
+    for (const Drop& drop : gone) {
+        const auto folder = folders_[drop.level].find(drop.folder);
+        if (folder != folders_[drop.level].end())
+            folder->second.archives.erase(drop.name);
+    }
+}
+
+// What was kept joins the folders already read; a folder not read yet reads it from the file.
+void AuditCache::Remember()
+{
+    for (std::size_t level = 0; level < kept_.size(); ++level) {
+        for (auto archive = kept_[level].cbegin(); archive != kept_[level].cend(); ++archive) {
+            const QString folder = ExtractFilePath(archive.key());
+            const auto rows = folders_[level].find(folder);
+            if (rows != folders_[level].end())
+                rows->second.archives.insert_or_assign(archive.key().sliced(folder.size()),
+                                                       Cached{archive->stamp, archive->listing});
+        }
+    }
+    kept_ = {};
+    for (TextMap<Folder>& folders : folders_) {
+        for (auto& [folder, rows] : folders) {
+            rows.lookedInto = false;
+            for (auto& [name, archive] : rows.archives)
+                archive.lookedFor = false;
         }
     }
 }

@@ -5,12 +5,13 @@
 #include "fileops/FileStamp.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -53,22 +54,52 @@ private:
     struct Cached {
         FileStamp stamp;
         QByteArray listing;
+        bool lookedFor = false; // since the last save
     };
-    using Archives = std::array<QHash<QString, Cached>, 2>;
+    // Texts looked up by a view of part of a path, without making a text of that part.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        bool operator()(QStringView one, QStringView other) const { return one == other; }
+    };
+    template <typename Value>
+    using TextMap = std::unordered_map<QString, Value, TextHash, TextEqual>;
+    // The archives of one folder by file name, read from the file when an audit first looks there.
+    // The listings read lie one after another in one buffer, which the archives' listings view.
+    struct Folder {
+        TextMap<Cached> archives;
+        QByteArray listings;
+        bool lookedInto = false; // since the last save
+    };
+    // By folder, each ending with its delimiter.
+    using Folders = std::array<TextMap<Folder>, 2>;
+    using Kept = std::array<QHash<QString, Cached>, 2>;
+    struct Drop {
+        std::size_t level;
+        QString folder;
+        QString name;
+    };
 
     void Open();
     void Close();
-    void Load();
+    void Check();
+    Folder& FolderOf(AuditLevel level, const QString& folder);
+    void LoadFolder(AuditLevel level, const QString& folder, Folder& into);
+    std::vector<Drop> ArchivesGone() const;
     void StartAnew();
-    void Write();
+    void Write(const std::vector<Drop>& gone);
+    void Forget(const std::vector<Drop>& gone);
+    void Remember();
 
     QString path_;
     LogSink& log_;
     sqlite3* database_ = nullptr;
-    Archives archives_;
+    Folders folders_;
     std::mutex mutex_;
-    Archives kept_;
-    std::array<QSet<QString>, 2> lookedFor_;
+    Kept kept_;
     // Why a listing did not unpack: from then on nothing of the file is trusted.
     QString damage_;
 };

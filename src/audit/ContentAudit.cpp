@@ -44,13 +44,15 @@ struct Found {
     bool own;
 };
 
-// The entry's name inside folder, or a null text when it lies elsewhere.
-QString NameInside(const QString& entryName, const QString& folder)
+// The entry's name inside folder ("" for the archive's top), or nothing when it lies elsewhere.
+std::optional<QStringView> NameInside(const QString& entryName, const QString& folder)
 {
     if (folder.isEmpty())
-        return entryName.contains(u'/') ? QString() : entryName;
-    const QString prefix = folder + u'/';
-    return entryName.startsWith(prefix, Qt::CaseInsensitive) ? entryName.mid(prefix.size()) : QString();
+        return entryName.contains(u'/') ? std::nullopt : std::optional<QStringView>(entryName);
+    if (entryName.size() <= folder.size() || entryName[folder.size()] != u'/'
+        || !entryName.startsWith(folder, Qt::CaseInsensitive))
+        return std::nullopt;
+    return QStringView(entryName).sliced(folder.size() + 1);
 }
 
 void Worsen(MachineAudit& audit, AuditStatus status)
@@ -151,17 +153,21 @@ private:
         return rom.IsMerged() && !place.own && place.folder.isEmpty() ? roms_.Text(rom.merge) : roms_.Text(rom.name);
     }
 
-    template <typename Matches>
-    std::optional<Found> FindIn(const ListedRom& rom, const std::vector<Place>& places, Matches matches) const
+    // matchesIn(place) gives the test of an entry and its name inside the place: the test by name
+    // makes the ROM's name once a place, the test by CRC never does.
+    template <typename MatchesIn>
+    std::optional<Found> FindIn(const ListedRom& rom, const std::vector<Place>& places, MatchesIn matchesIn) const
     {
         for (const Place& place : places) {
             if (place.mergedOnly && !rom.IsMerged())
                 continue;
             const std::vector<ArchiveEntry>& entries = archives_.Of(place.row)->Entries();
-            const QString name = NameIn(rom, place);
+            const auto matches = matchesIn(place);
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                const QString inside = NameInside(entries[i].name, place.folder);
-                if (!entries[i].isFolder && !inside.isNull() && matches(entries[i], inside, name))
+                if (entries[i].isFolder)
+                    continue;
+                const std::optional<QStringView> inside = NameInside(entries[i].name, place.folder);
+                if (inside && matches(entries[i], *inside))
                     return Found{place.row, i, place.own};
             }
         }
@@ -170,15 +176,19 @@ private:
 
     std::optional<Found> FindByCrc(const ListedRom& rom, const std::vector<Place>& places) const
     {
-        return FindIn(rom, places, [&rom](const ArchiveEntry& entry, const QString&, const QString&) {
-            return entry.crc == rom.crc && entry.size == rom.size;
+        return FindIn(rom, places, [&rom](const Place&) {
+            return [&rom](const ArchiveEntry& entry, QStringView) {
+                return entry.crc == rom.crc && entry.size == rom.size;
+            };
         });
     }
 
     std::optional<Found> FindByName(const ListedRom& rom, const std::vector<Place>& places) const
     {
-        return FindIn(rom, places, [](const ArchiveEntry&, const QString& inside, const QString& name) {
-            return inside.compare(name, Qt::CaseInsensitive) == 0;
+        return FindIn(rom, places, [this, &rom](const Place& place) {
+            return [name = NameIn(rom, place)](const ArchiveEntry&, QStringView inside) {
+                return inside.compare(name, Qt::CaseInsensitive) == 0;
+            };
         });
     }
 

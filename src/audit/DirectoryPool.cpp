@@ -33,16 +33,19 @@ struct SharedWork {
     std::atomic<qsizetype> done{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
-    std::condition_variable progressed;
+    std::condition_variable finished;
 };
 
 void ReadUntilEmpty(SharedWork& work)
 {
     for (qsizetype at = work.next++; at < work.paths.size() && !work.stop; at = work.next++) {
         work.directories[std::size_t(at)] = work.reader(work.paths[at]);
-        ++work.done;
-        const std::lock_guard lock(work.mutex);
-        work.progressed.notify_one();
+        // The waiting thread moves the progress on its own clock; it is woken only to finish, as
+        // waking it for each of thousands of cached archives would cost more than reading them.
+        if (++work.done == work.paths.size()) {
+            const std::lock_guard lock(work.mutex);
+            work.finished.notify_one();
+        }
     }
 }
 
@@ -57,6 +60,8 @@ unsigned ThreadCount(qsizetype archives)
 std::optional<std::vector<ArchiveDirectory>> DirectoryPool::Read(const QStringList& paths, const ArchiveReader& reader,
                                                                  OperationReporting reporting, const CancelFlag& cancel)
 {
+    if (cancel.IsRequested())
+        return std::nullopt;
     std::vector<ArchiveDirectory> directories(std::size_t(paths.size()));
     SharedWork work(paths, reader, directories);
     reporting.progress.SetMaximum(ProgressValue(std::size_t(paths.size())));
@@ -66,7 +71,7 @@ std::optional<std::vector<ArchiveDirectory>> DirectoryPool::Read(const QStringLi
     while (work.done < paths.size() && !work.stop) {
         {
             std::unique_lock lock(work.mutex);
-            work.progressed.wait_for(lock, ReportEvery);
+            work.finished.wait_for(lock, ReportEvery, [&work] { return work.done == work.paths.size(); });
         }
         reporting.progress.SetPosition(ProgressValue(std::size_t(work.done.load())));
         reporting.pump.ProcessEvents();

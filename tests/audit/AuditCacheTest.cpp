@@ -1,5 +1,6 @@
 #include "AuditFixture.h"
 
+#include "files/Paths.h"
 #include "support/NamedCases.h"
 #include "support/TestFiles.h"
 
@@ -255,6 +256,31 @@ TEST(AuditCache, DropsArchivesNoLongerThere)
     ASSERT_TRUE(QFile::remove(audit.ArchivePath("clone")));
     audit.Audit();
     EXPECT_EQ(CachedRows(audit.CachePath()), 1);
+}
+
+// A folder's rows are read as those whose paths start with its own: the rows of its subfolders
+// and of a folder whose name extends its name start alike, and an audit of the folder neither
+// takes them for its archives nor drops them as gone.
+TEST(AuditCache, KeepsTheRowsOfFoldersThatStartAlike)
+{
+    CachedAudit audit;
+    audit.Fixture().MakeArchive(Parent, SourceType::Zip);
+    audit.Audit();
+    audit.Reads();
+    const QString folder = ExtractFilePath(audit.ArchivePath("parent"));
+    for (const QString& path :
+         {folder + QStringLiteral("sub/parent.zip"), folder.chopped(1) + QStringLiteral("2/parent.zip")})
+        RunSql(audit.CachePath(),
+               QStringLiteral("INSERT INTO archives SELECT level, CAST('%1' AS BLOB), size, modified, "
+                              "x'00000000' FROM archives WHERE path = CAST('%2' AS BLOB)")
+                   .arg(path, audit.ArchivePath("parent"))
+                   .toUtf8()
+                   .constData());
+    ASSERT_EQ(CachedRows(audit.CachePath()), 3);
+    EXPECT_EQ(audit.Audit(), QStringLiteral("parent complete "));
+    EXPECT_EQ(audit.Reads(), 0);
+    EXPECT_EQ(CachedRows(audit.CachePath()), 3);
+    EXPECT_EQ(audit.CacheLines(), QStringList());
 }
 
 } // namespace
