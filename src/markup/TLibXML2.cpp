@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <optional>
 
 namespace quarvel {
@@ -267,14 +268,24 @@ void TLibXML2::ScanPlain(qsizetype firstEntry)
 
 void TLibXML2::ScanExtended(qsizetype firstEntry)
 {
+    // The closing tags are found on a second thread while this one finds the opening tags: each
+    // search is a pass over the whole text, the longest part of reading a big list. The text is
+    // under 4 GiB, so their offsets fit in 32 bits.
+    std::future<std::vector<quint32>> exits = std::async(std::launch::async, [this] {
+        std::vector<quint32> found;
+        for (qsizetype exitAt = Find(data_, exitNode_, 0); exitAt != NotFound;
+             exitAt = Find(data_, exitNode_, exitAt + 1))
+            found.push_back(quint32(exitAt));
+        return found;
+    });
     for (qsizetype entry = firstEntry; entry != NotFound; entry = Find(data_, entryNode_, entry + 1))
         nodeLocsStart_.push_back(Position(entry));
     const size_t count = nodeLocsStart_.size();
     nodes_ = static_cast<quint32>(count);
     nodeLocsEnd_.assign(count, 0);
 
-    qsizetype exitAt = Find(data_, exitNode_, 0);
-    if (exitAt == NotFound) {
+    const std::vector<quint32> exitsAt = exits.get();
+    if (exitsAt.empty()) {
         // Without closing tags every node runs up to the next one, the last to the end.
         for (size_t k = 0; k + 1 < count; ++k)
             nodeLocsEnd_[k] = nodeLocsStart_[k + 1] - 1;
@@ -284,8 +295,9 @@ void TLibXML2::ScanExtended(qsizetype firstEntry)
     // The k-th closing tag that ends after node k's start closes node k, so nested
     // occurrences overlap. A stray closing tag before the node only leaves a provisional
     // end that the next one overwrites. Closing tags after the last node close nothing.
-    for (size_t cursor = 0; exitAt != NotFound && cursor < count; exitAt = Find(data_, exitNode_, exitAt + 1)) {
-        const quint32 end = Position(exitAt - 1);
+    size_t cursor = 0;
+    for (auto exitAt = exitsAt.begin(); exitAt != exitsAt.end() && cursor < count; ++exitAt) {
+        const quint32 end = Position(qsizetype(*exitAt) - 1);
         nodeLocsEnd_[cursor] = end;
         if (end > nodeLocsStart_[cursor])
             ++cursor;
