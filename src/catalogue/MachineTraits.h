@@ -19,11 +19,12 @@ inline constexpr const char* ScreenOrientationWords[] = {"", "horizontal", "vert
 struct MachineTraits {
     static constexpr std::uint32_t NoName = std::numeric_limits<std::uint32_t>::max();
 
-    bool isBios = false;
-    bool isDevice = false;
-    bool isMechanical = false;
-    bool runnable = true;
-    bool hasOwnRoms = false; // a rom entry that is not merged from another machine
+    // One bit each: a big list holds a million of these.
+    bool isBios : 1 = false;
+    bool isDevice : 1 = false;
+    bool isMechanical : 1 = false;
+    bool runnable : 1 = true;
+    bool hasOwnRoms : 1 = false; // a rom entry that is not merged from another machine
     DriverStatus driverStatus = DriverStatus::Unknown;
     ScreenOrientation orientation = ScreenOrientation::Unknown;
     std::uint8_t players = 0; // 0 where the list does not say
@@ -34,5 +35,7 @@ struct MachineTraits {
     std::uint32_t deviceRefStart = 0;
     std::uint32_t deviceRefCount = 0;
 };
+
+static_assert(sizeof(MachineTraits) <= 24);
 
 } // namespace quarvel
