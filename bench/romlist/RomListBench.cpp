@@ -116,11 +116,14 @@ void BenchRefilter(quarvel::RomTable roms, const quarvel::StringList& categoryNa
                 rows.push_back(row);
     });
     Print("floor: one pass listing every index", floor, floor);
-    Print("first refilter (builds side table)",
+    // A refilter without a text needs no side table: the first search builds it.
+    quarvel::RomFilterInputs firstSearch = inputs;
+    firstSearch.text = QStringLiteral("a");
+    Print("first search (builds side table)",
           Measure(5,
                   [&] {
                       quarvel::RomFilter fresh;
-                      fresh.Refilter(roms, knowledge, categoryNames, inputs, rows);
+                      fresh.Refilter(roms, knowledge, categoryNames, firstSearch, rows);
                   }),
           floor);
 
