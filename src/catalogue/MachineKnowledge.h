@@ -30,7 +30,6 @@ public:
     void BeginDeviceRefs(MachineTraits& traits) const { traits.deviceRefStart = std::uint32_t(deviceRefs_.size()); }
     void AddDeviceRef(MachineTraits& traits, QByteArrayView listedName);
 
-    void Append(const MachineTraits& traits) { traits_.push_back(traits); }
     // The rom and disk entries of every machine, row for row like the traits.
     MachineRoms& Roms() { return roms_; }
     const MachineRoms& Roms() const { return roms_; }

@@ -52,10 +52,11 @@ std::string Described(const MachineKnowledge& knowledge)
 // The knowledge as one pass over the machines in list order reads it.
 MachineKnowledge ReadInOnePass(const TLibXML2& scanner)
 {
-    MachineKnowledge knowledge;
+    std::vector<MachineKnowledge> whole(1);
+    std::vector<MachineTraits> traits;
     for (quint32 node = 1; node <= scanner.Nodes(); ++node)
-        knowledge.Append(MachineTraitsReader::Read(scanner.OwnTextOf(node), knowledge));
-    return knowledge;
+        traits.push_back(MachineTraitsReader::Read(scanner.OwnTextOf(node), whole.front()));
+    return MachineKnowledge::Joined(std::move(whole), std::move(traits));
 }
 
 enum class Order { FrontOnly, BackOnly, Alternating };
