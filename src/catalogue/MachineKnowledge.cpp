@@ -2,8 +2,6 @@
 
 #include "catalogue/XmlEntities.h"
 
-#include <QByteArray>
-
 namespace quarvel {
 
 std::uint32_t MachineKnowledge::NameNumber(QByteArrayView listed)
@@ -130,22 +128,21 @@ std::vector<std::uint32_t> MachineKnowledge::DeviceRefs(std::size_t row) const
 void MachineKnowledge::LinkRows(const RomTable& roms)
 {
     // The names referred to are far fewer than the machines of a big list: they are indexed,
-    // and each machine's name is looked up among them.
-    std::vector<QByteArray> utf8Names;
-    utf8Names.reserve(names_.size());
-    std::unordered_map<std::string_view, std::uint32_t> numberOfName;
-    for (std::uint32_t number = 0; number < names_.size(); ++number) {
-        utf8Names.push_back(names_[number].toUtf8());
-        numberOfName.emplace(std::string_view(utf8Names.back().constData(), std::size_t(utf8Names.back().size())),
-                             number);
-    }
+    // and each machine's name is looked up among them. Two spellings in the list of one name
+    // ("&amp;" and "&#38;") are two numbers of one text, and both stand for its machine.
+    std::unordered_map<std::string, std::uint32_t, ListedHash, std::equal_to<>> firstNumberOf;
+    std::vector<std::uint32_t> firstNumber(names_.size());
+    for (std::uint32_t number = 0; number < names_.size(); ++number)
+        firstNumber[number] = firstNumberOf.try_emplace(names_[number].toStdString(), number).first->second;
     rowOfName_.assign(names_.size(), NoRow);
     for (std::size_t row = 0; row < roms.size(); ++row) {
         const QByteArrayView name = roms.RomFileUtf8(row);
-        const auto found = numberOfName.find(std::string_view(name.data(), std::size_t(name.size())));
-        if (found != numberOfName.end() && rowOfName_[found->second] == NoRow)
+        const auto found = firstNumberOf.find(std::string_view(name.data(), std::size_t(name.size())));
+        if (found != firstNumberOf.end() && rowOfName_[found->second] == NoRow)
             rowOfName_[found->second] = row;
     }
+    for (std::uint32_t number = 0; number < names_.size(); ++number)
+        rowOfName_[number] = rowOfName_[firstNumber[number]];
 }
 
 } // namespace quarvel
