@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <future>
-#include <numeric>
 #include <vector>
 
 namespace quarvel {
@@ -44,6 +43,21 @@ void LogSkippedMachine(const QString& name, LogSink& log)
     log.AppendLine(QStringLiteral("Skipped machine \"%1\": its name is not a file name").arg(LogSafeText(name)));
 }
 
+// The nodes from 0 to count - 1 but the skipped ones, in order.
+std::vector<std::size_t> NodesBut(std::size_t count, const std::vector<std::size_t>& skipped)
+{
+    std::vector<std::size_t> kept;
+    kept.reserve(count - skipped.size());
+    auto next = skipped.begin();
+    for (std::size_t node = 0; node < count; ++node) {
+        if (next != skipped.end() && *next == node)
+            ++next;
+        else
+            kept.push_back(node);
+    }
+    return kept;
+}
+
 void ReadKnowledgeFromFront(MachineKnowledgeReader& reader)
 {
     while (reader.ReadFromFront()) { }
@@ -62,8 +76,7 @@ void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryT
     tables.RomList.clear();
     tables.RomList.reserve(count);
     reporting.progress.SetMaximum(static_cast<int>(count));
-    // Skipped machines are rare: the nodes kept are listed from the first skip on.
-    std::vector<std::size_t> keptNodes;
+    std::vector<std::size_t> skippedNodes;
     RomRecord rom;
     for (quint32 i = 1; i <= count; ++i) {
         if (i % PumpEveryItems == 0) {
@@ -71,24 +84,18 @@ void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryT
             reporting.pump.ProcessEvents();
         }
         FillRecord(rom, scanner, i, machine, categories);
-        const bool skippedBefore = tables.RomList.size() != i - 1;
         if (!IsArchiveBaseName(rom.RomFile)) {
             LogSkippedMachine(rom.RomFile, reporting.log);
-            if (!skippedBefore) {
-                keptNodes.resize(tables.RomList.size());
-                std::iota(keptNodes.begin(), keptNodes.end(), std::size_t(0));
-            }
+            skippedNodes.push_back(i - 1);
             continue;
         }
-        if (skippedBefore)
-            keptNodes.push_back(i - 1);
         tables.RomList.Append(rom);
     }
     while (knowledge.ReadFromBack()) { }
     front.get();
     tables.Knowledge = knowledge.Joined();
-    if (tables.RomList.size() != count)
-        tables.Knowledge.KeepRows(keptNodes);
+    if (!skippedNodes.empty())
+        tables.Knowledge.KeepRows(NodesBut(count, skippedNodes));
     tables.Knowledge.LinkRows(tables.RomList);
 }
 
