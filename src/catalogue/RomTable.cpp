@@ -50,10 +50,10 @@ QByteArrayView RomTable::RomFileUtf8(std::size_t row) const
     return QByteArrayView(text_.constData() + at.textAt, at.romFileBytes);
 }
 
-QString RomTable::GameName(std::size_t row) const
+QByteArrayView RomTable::GameNameUtf8(std::size_t row) const
 {
     const Row& at = rows_[row];
-    return QString::fromUtf8(text_.constData() + at.textAt + at.romFileBytes, at.gameNameBytes);
+    return QByteArrayView(text_.constData() + at.textAt + at.romFileBytes, at.gameNameBytes);
 }
 
 QString RomTable::ArchiveName(std::size_t row) const

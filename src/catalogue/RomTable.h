@@ -62,7 +62,8 @@ public:
 
     QString RomFile(std::size_t row) const { return QString::fromUtf8(RomFileUtf8(row)); }
     QByteArrayView RomFileUtf8(std::size_t row) const;
-    QString GameName(std::size_t row) const;
+    QString GameName(std::size_t row) const { return QString::fromUtf8(GameNameUtf8(row)); }
+    QByteArrayView GameNameUtf8(std::size_t row) const;
     const QString& Category(std::size_t row) const { return texts_.Text(rows_[row].category); }
     const QString& Year(std::size_t row) const { return texts_.Text(rows_[row].year); }
     const QString& Manufacturer(std::size_t row) const { return texts_.Text(rows_[row].manufacturer); }

@@ -14,9 +14,8 @@ char LowerAsciiByte(char byte)
     return byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;
 }
 
-void AppendFolded(std::string& text, const QString& field)
+void AppendFolded(std::string& text, QByteArrayView utf8)
 {
-    const QByteArray utf8 = field.toUtf8();
     for (const char byte : utf8)
         text.push_back(LowerAsciiByte(byte));
 }
@@ -45,10 +44,16 @@ void RomSearchIndex::BuildText(const RomTable& roms)
     partings_.clear();
     rowStarts_.reserve(roms.size() + 1);
     partings_.reserve(roms.size() * FieldCount);
-    for (const Rom& rom : roms) {
+    for (std::size_t row = 0; row < roms.size(); ++row) {
         rowStarts_.push_back(text_.size());
+        // The table holds names and descriptions in UTF-8 already.
+        const QByteArray category = roms.Category(row).toUtf8();
+        const QByteArray year = roms.Year(row).toUtf8();
+        const QByteArray manufacturer = roms.Manufacturer(row).toUtf8();
         // The order in which the filter text is looked for.
-        for (const QString& field : {rom.RomFile(), rom.GameName(), rom.Category(), rom.Year(), rom.Manufacturer()}) {
+        const QByteArrayView fields[FieldCount] = {roms.RomFileUtf8(row), roms.GameNameUtf8(row), category, year,
+                                                   manufacturer};
+        for (const QByteArrayView field : fields) {
             AppendFolded(text_, field);
             partings_.push_back(text_.size());
             text_.push_back(Parting);
@@ -87,7 +92,7 @@ int RomSearchIndex::CategoryIndexOf(const QString& category)
 std::string RomSearchIndex::FoldedNeedle(const QString& text)
 {
     std::string needle;
-    AppendFolded(needle, text);
+    AppendFolded(needle, text.toUtf8());
     return needle;
 }
 
