@@ -59,7 +59,7 @@ std::vector<bool> MachineFolderFile::RowsInFolder(const QString& path, const QSt
     }
     std::vector<bool> rows(roms.size());
     for (std::size_t row = 0; row < roms.size(); ++row)
-        rows[row] = names.contains(roms[row].RomFile().toUtf8().toLower());
+        rows[row] = names.contains(roms.RomFileUtf8(row).toByteArray().toLower());
     return rows;
 }
 
