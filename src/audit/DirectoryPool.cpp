@@ -60,8 +60,6 @@ unsigned ThreadCount(qsizetype archives)
 std::optional<std::vector<ArchiveDirectory>> DirectoryPool::Read(const QStringList& paths, const ArchiveReader& reader,
                                                                  OperationReporting reporting, const CancelFlag& cancel)
 {
-    if (cancel.IsRequested())
-        return std::nullopt;
     std::vector<ArchiveDirectory> directories(std::size_t(paths.size()));
     SharedWork work(paths, reader, directories);
     reporting.progress.SetMaximum(ProgressValue(std::size_t(paths.size())));
@@ -80,8 +78,8 @@ std::optional<std::vector<ArchiveDirectory>> DirectoryPool::Read(const QStringLi
     }
     threads.clear();
     reporting.progress.SetPosition(ProgressValue(std::size_t(work.done.load())));
-    // The threads may read the last archives before the loop above looks at the flag: a stop
-    // asked for by then still stops the audit.
+    // The threads may read every archive before the loop above looks at the flag: a stop asked
+    // for by then, even before the audit began, still stops it.
     if (work.stop || cancel.IsRequested())
         return std::nullopt;
     return directories;
