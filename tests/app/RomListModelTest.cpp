@@ -1,22 +1,15 @@
 #include "app/RomListModel.h"
 #include "audit/AuditTable.h"
+#include "support/MachineNames.h"
 
 #include <gtest/gtest.h>
 
 namespace quarvel {
 namespace {
 
-RomTable UnnamedMachines(int count)
-{
-    RomTable machines;
-    for (int i = 0; i < count; ++i)
-        machines.Append({});
-    return machines;
-}
-
 TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
 {
-    RomTable machines = UnnamedMachines(3);
+    RomTable machines = test::MachinesNamed(QStringList(3));
     RowIndexes rows;
     RomListModel model(machines, rows);
     EXPECT_EQ(model.rowCount(), 0);
@@ -46,7 +39,7 @@ TEST(RomListModel, ShowsTheRowsColumnsAndEmptyTextsPastTheTable)
 // problems in the tooltip.
 TEST(RomListModel, StatusColumnShowsTheLastAudit)
 {
-    const RomTable machines = UnnamedMachines(3);
+    const RomTable machines = test::MachinesNamed(QStringList(3));
     const RowIndexes rows = {0, 1, 2};
     RomListModel model(machines, rows);
     AuditTable audits;

@@ -5,6 +5,7 @@
 #include "reporting/EventPump.h"
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/RecordingSinks.h"
 #include "support/TestFiles.h"
@@ -233,8 +234,7 @@ TEST_F(FileActionsTest, CopyInProgressIsNoArchiveToTheScan)
     test::WriteFile(source, test::ArchiveBytes("sf2", LargeArchive));
     QStringList entriesDuringCopy;
     test::RecordingLog scanLog;
-    RomTable roms;
-    roms.Append({.RomFile = QStringLiteral("sf2")});
+    RomTable roms = test::MachinesNamed({QStringLiteral("sf2")});
     const FileActions actions([&](qint64) {
         entriesDuringCopy = QDir(output).entryList(QDir::Files | QDir::Hidden);
         StringList sourceFiles;

@@ -6,6 +6,7 @@
 #include "fileops/ArchiveLocations.h"
 #include "fileops/CancelFlag.h"
 #include "fileops/OperationJournal.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSinks.h"
@@ -51,11 +52,9 @@ protected:
 
     void SetRows(const QStringList& names)
     {
-        rows.clear();
-        for (const QString& name : names) {
-            rows.Append({.RomFile = name});
-            rows.SetArchive(rows.size() - 1, 0, QString());
-        }
+        rows = test::MachinesNamed(names);
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows.SetArchive(row, 0, QString());
     }
 
     QString source = Folder("source");

@@ -2,6 +2,7 @@
 #include "reporting/EventPump.h"
 #include "romfolder/ArchiveNameIndex.h"
 #include "romfolder/SourceFolder.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/NoFreeDescriptors.h"
 #include "support/TestFiles.h"
@@ -26,21 +27,13 @@ NoEventPump noPump;
 // A machine without its archive reads size 0, whatever the archive's size was.
 constexpr qint64 Absent = 0;
 
-RomTable Machines(const QStringList& names)
-{
-    RomTable roms;
-    for (const QString& name : names)
-        roms.Append({.RomFile = name});
-    return roms;
-}
-
 // m0, m1, ... up to count machines.
 RomTable NumberedMachines(int count)
 {
     QStringList names;
     for (int i = 0; i < count; ++i)
         names.append(QStringLiteral("m%1").arg(i));
-    return Machines(names);
+    return test::MachinesNamed(names);
 }
 
 void ExpectMatchLog(const QStringList& lines)
@@ -73,8 +66,8 @@ TEST(MatchRomFiles, MarksArchivesOfTheFolderItselfWithTheirSizes)
     const QString source = dir.filePath(QStringLiteral("source/"));
     test::MakeMixedSourceFolder(source);
     test::WriteFile(source + QStringLiteral("\u00c9CLAIR.7z"), "eclair");
-    RomTable roms = Machines({"galaga", ".hidden", "dkong", "mspacman", "pacman", "digdug", "other/galaga", "xevious",
-                              "\u00e9clair", "galaga7z", "galag"});
+    RomTable roms = test::MachinesNamed({"galaga", ".hidden", "dkong", "mspacman", "pacman", "digdug", "other/galaga",
+                                         "xevious", "\u00e9clair", "galaga7z", "galag"});
     test::RecordingLog log;
     test::RecordingProgress progress;
 
@@ -113,7 +106,7 @@ TEST_P(SizingCases, TakesTheSizeOfTheArchiveTheMachineMatched)
     test::WriteFile(dir.filePath(QStringLiteral("spellings/pacman.7z")), "12345");
     test::WriteFile(dir.filePath(QStringLiteral("spellings/PacMan.7z")), "1234");
     test::WriteFile(dir.filePath(QStringLiteral("spellingspacman.7z")), "12345678901");
-    RomTable roms = Machines({"pacman", "PACMAN", "PacMan"});
+    RomTable roms = test::MachinesNamed({"pacman", "PACMAN", "PacMan"});
     test::RecordingLog log;
     test::RecordingProgress progress;
 
@@ -140,7 +133,7 @@ TEST(MatchRomFiles, RecordsEachArchiveNameAsTheFolderSpellsIt)
     test::WriteFile(source + QStringLiteral("PACMAN.7Z"), "1");
     test::WriteFile(source + QStringLiteral("Galaga.7z"), "1");
     test::WriteFile(source + QStringLiteral("galaga.7z"), "1");
-    RomTable roms = Machines({"pacman", "galaga", "GALAGA", "dkong"});
+    RomTable roms = test::MachinesNamed({"pacman", "galaga", "GALAGA", "dkong"});
     roms[3].ArchiveName() = QStringLiteral("dkong.7z");
     test::RecordingLog log;
     test::RecordingProgress progress;
@@ -163,7 +156,7 @@ TEST(MatchRomFiles, SwitchingTheSourceTypeKeepsOldSizesOfMachinesWithoutTheNewAr
     test::WriteFile(source + QStringLiteral("galaga.7z"), "gala");
     test::WriteFile(source + QStringLiteral("galaga.zip"), "galagazp");
     test::WriteFile(source + QStringLiteral("pacman.7z"), "pacma");
-    RomTable roms = Machines({"galaga", "pacman", "dkong"});
+    RomTable roms = test::MachinesNamed({"galaga", "pacman", "dkong"});
     test::RecordingLog log;
     test::RecordingProgress progress;
 
@@ -179,7 +172,7 @@ TEST(MatchRomFiles, AnUnreadableFolderClearsEveryMachine)
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source/"));
     test::WriteFile(source + QStringLiteral("galaga.7z"), "gala");
-    RomTable roms = Machines({"galaga"});
+    RomTable roms = test::MachinesNamed({"galaga"});
     roms.SetArchive(0, 4, QString());
     test::RecordingLog log;
     test::RecordingProgress progress;

@@ -3,6 +3,7 @@
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
 #include "romfolder/SourceType.h"
+#include "support/MachineNames.h"
 #include "support/NamedCases.h"
 #include "support/NoFreeDescriptors.h"
 #include "support/TestFiles.h"
@@ -112,9 +113,7 @@ TEST_F(SourceScan, TheMatchAfterTheScanReadsTheScansListing)
     test::CountingPump pump;
     ASSERT_TRUE(ScanSourceFolder(archives, sourceFiles, log, pump));
     test::WriteFile(source + QStringLiteral("later.7z"), "later");
-    RomTable roms;
-    roms.Append({.RomFile = QStringLiteral("galaga")});
-    roms.Append({.RomFile = QStringLiteral("later")});
+    RomTable roms = test::MachinesNamed({QStringLiteral("galaga"), QStringLiteral("later")});
 
     MatchRomFiles(roms, archives, log, progress, pump);
 

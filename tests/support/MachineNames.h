@@ -6,6 +6,15 @@
 
 namespace quarvel::test {
 
+// A table of machines of these names, in this order, with nothing else known of them.
+inline RomTable MachinesNamed(const QStringList& names)
+{
+    RomTable roms;
+    for (const QString& name : names)
+        roms.Append({.RomFile = name});
+    return roms;
+}
+
 // The names of the clones of roms, or of the other machines, in list order.
 inline QStringList MachineNames(const RomTable& roms, bool clones)
 {
