@@ -22,11 +22,12 @@ std::uint64_t Untaken(quint32 front, quint32 back)
 
 } // namespace
 
-MachineKnowledgeReader::MachineKnowledgeReader(const TLibXML2& scanner, quint32 blockMachines)
+MachineKnowledgeReader::MachineKnowledgeReader(const TLibXML2& scanner, std::span<MachineTraits> traits,
+                                               quint32 blockMachines)
     : scanner_(scanner)
     , blockMachines_(std::max<quint32>(blockMachines, 1))
     , blocks_((scanner.Nodes() + blockMachines_ - 1) / blockMachines_)
-    , traits_(scanner.Nodes())
+    , traits_(traits)
     , untaken_(Untaken(0, quint32(blocks_.size())))
 {
 }
@@ -39,11 +40,6 @@ bool MachineKnowledgeReader::ReadFromFront()
 bool MachineKnowledgeReader::ReadFromBack()
 {
     return ReadFrom(End::Back);
-}
-
-MachineKnowledge MachineKnowledgeReader::Joined()
-{
-    return MachineKnowledge::Joined(std::move(blocks_), std::move(traits_));
 }
 
 bool MachineKnowledgeReader::ReadFrom(End end)

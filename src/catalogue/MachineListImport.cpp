@@ -1,116 +1,97 @@
 #include "catalogue/MachineListImport.h"
 
 #include "base/Stopwatch.h"
-#include "catalogue/CategoryTable.h"
-#include "catalogue/MachineKnowledge.h"
-#include "catalogue/MachineKnowledgeReader.h"
-#include "catalogue/XmlEntities.h"
-#include "files/Paths.h"
+#include "catalogue/MachineTablesBuilder.h"
+#include "markup/ElementScan.h"
 #include "markup/TLibXML2.h"
-#include "reporting/EventPump.h"
-#include "reporting/LogSink.h"
-#include "reporting/ProgressSink.h"
+#include "text/ListFileReader.h"
 #include "text/ListText.h"
-#include "text/TextFunctions.h"
 #include "text/TextLines.h"
+#include "text/Utf8PieceCheck.h"
 
-#include <functional>
-#include <future>
-#include <vector>
+#include <algorithm>
+#include <optional>
+#include <span>
 
 namespace quarvel {
 
 namespace {
 
-// The scanner hands out texts as written; MAME writes "&amp;", "&lt;", "&gt;" and "&quot;" in
-// titles and makers, which the user, the filter and the file names must see decoded.
-void FillRecord(RomRecord& rom, const TLibXML2& scanner, quint32 node, const QString& machine,
-                const CategoryTable& categories)
-{
-    rom.RomFile = DecodeXmlEntities(scanner.GetSubItemOf(node, machine, QStringLiteral("name")));
-    rom.GameName = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("description")));
-    rom.Year = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("year")));
-    // Decoding never empties a text, so only whether the attribute is there counts.
-    rom.IsClone = !scanner.GetSubItemOf(node, machine, QStringLiteral("cloneof")).isEmpty();
-    rom.Manufacturer = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("manufacturer")));
-    rom.Category = categories.FindCategory(rom.RomFile);
-}
+// MAME before 0.162 and the datafiles of set managers call a machine a game.
+const QString MachineElements[] = {QStringLiteral("machine"), QStringLiteral("game")};
 
-// A machine whose name cannot be its archive's file name is left out of every table, so that no
-// file action, count or list ever sees it.
-void LogSkippedMachine(const QString& name, LogSink& log)
+void FillFromScanner(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
+                     OperationReporting reporting)
 {
-    log.AppendLine(QStringLiteral("Skipped machine \"%1\": its name is not a file name").arg(LogSafeText(name)));
-}
-
-// The nodes from 0 to count - 1 but the skipped ones, in order.
-std::vector<std::size_t> NodesBut(std::size_t count, const std::vector<std::size_t>& skipped)
-{
-    std::vector<std::size_t> kept;
-    kept.reserve(count - skipped.size());
-    auto next = skipped.begin();
-    for (std::size_t node = 0; node < count; ++node) {
-        if (next != skipped.end() && *next == node)
-            ++next;
-        else
-            kept.push_back(node);
-    }
-    return kept;
-}
-
-void ReadKnowledgeFromFront(MachineKnowledgeReader& reader)
-{
-    while (reader.ReadFromFront()) { }
-}
-
-void FillTables(const TLibXML2& scanner, const QString& machine, const CategoryTable& categories, MachineTables tables,
-                OperationReporting reporting)
-{
-    const quint32 count = scanner.Nodes();
-    // The pass over each machine's whole text for its traits and entries costs more than the
-    // records: a second thread starts on it beside the records, and this one joins in from the
-    // other end once the records are done.
-    MachineKnowledgeReader knowledge(scanner);
-    std::future<void> front = std::async(std::launch::async, ReadKnowledgeFromFront, std::ref(knowledge));
-
-    tables.RomList.clear();
-    tables.RomList.reserve(count);
-    reporting.progress.SetMaximum(static_cast<int>(count));
-    std::vector<std::size_t> skippedNodes;
-    RomRecord rom;
-    for (quint32 i = 1; i <= count; ++i) {
-        if (i % PumpEveryItems == 0) {
-            reporting.progress.SetPosition(static_cast<int>(i));
-            reporting.pump.ProcessEvents();
-        }
-        FillRecord(rom, scanner, i, machine, categories);
-        if (!IsArchiveBaseName(rom.RomFile)) {
-            LogSkippedMachine(rom.RomFile, reporting.log);
-            skippedNodes.push_back(i - 1);
-            continue;
-        }
-        tables.RomList.Append(rom);
-    }
-    while (knowledge.ReadFromBack()) { }
-    front.get();
-    tables.Knowledge = knowledge.Joined();
-    if (!skippedNodes.empty())
-        tables.Knowledge.KeepRows(NodesBut(count, skippedNodes));
-    tables.Knowledge.LinkRows(tables.RomList);
-}
-
-std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                         OperationReporting reporting)
-{
-    const Stopwatch stopwatch;
-    // MAME before 0.162 and the datafiles of set managers call a machine a game.
-    QString machine = QStringLiteral("machine");
+    QString machine = MachineElements[0];
     if (!scanner.SetMainNode(machine, true) || scanner.Nodes() == 0) {
-        machine = QStringLiteral("game");
+        machine = MachineElements[1];
         scanner.SetMainNode(machine, true);
     }
-    FillTables(scanner, machine, categories, tables, reporting);
-    return stopwatch.ElapsedMs();
+    MachineTablesBuilder builder(scanner.Nodes(), machine, categories, tables, reporting);
+    builder.Add(scanner);
+    builder.Finish();
+}
+
+// Where the nodes of one element lie in a list file.
+struct FileScan {
+    QString element;
+    std::vector<quint32> starts;
+    std::vector<quint32> ends;
+};
+
+// Scans the whole file for element, a piece at a time; nothing when the file is not UTF-8, which
+// only the decoder of a whole text reads.
+std::optional<FileScan> ScanFile(ListFileReader& file, const QString& element, qsizetype pieceBytes, QByteArray& piece)
+{
+    ElementScan scan(element.toUtf8());
+    Utf8PieceCheck utf8;
+    for (qint64 offset = 0; offset < file.Size(); offset += piece.size()) {
+        file.Read(offset, qsizetype(std::min<qint64>(pieceBytes, file.Size() - offset)), piece);
+        utf8.Feed(piece);
+        if (!utf8.Valid())
+            return std::nullopt;
+        scan.Feed(piece);
+    }
+    if (!utf8.Complete())
+        return std::nullopt;
+    scan.Finish();
+    return FileScan{element, std::move(scan.Starts()), std::move(scan.Ends())};
+}
+
+std::optional<FileScan> ScanMachines(ListFileReader& file, qsizetype pieceBytes, QByteArray& piece)
+{
+    std::optional<FileScan> scan;
+    for (const QString& element : MachineElements) {
+        scan = ScanFile(file, element, pieceBytes, piece);
+        if (!scan || !scan->starts.empty())
+            break;
+    }
+    return scan;
+}
+
+// Reads the nodes again in pieces of whole nodes, each piece running up to the next node's
+// start (the last to the end of the file), so that every node's own text is in its piece.
+void FillFromFile(ListFileReader& file, const FileScan& scan, qsizetype pieceBytes, QByteArray& piece,
+                  MachineTablesBuilder& builder)
+{
+    const std::size_t count = scan.starts.size();
+    const auto limitOf = [&](std::size_t node) {
+        return node + 1 < count ? qint64(scan.starts[node + 1]) - 1 : file.Size();
+    };
+    for (std::size_t first = 0; first < count;) {
+        const qint64 from = qint64(scan.starts[first]) - 1;
+        std::size_t last = first;
+        while (last + 1 < count && limitOf(last + 1) - from <= pieceBytes)
+            ++last;
+        file.Read(from, qsizetype(limitOf(last) - from), piece);
+        const std::size_t nodes = last - first + 1;
+        TLibXML2 scanner;
+        scanner.AssignPiece(piece, scan.starts[first], std::span(scan.starts).subspan(first, nodes),
+                            std::span(scan.ends).subspan(first, nodes));
+        builder.Add(scanner);
+        first = last + 1;
+    }
 }
 
 } // namespace
@@ -118,17 +99,49 @@ std::int64_t ScanAndFill(TLibXML2& scanner, const CategoryTable& categories, Mac
 std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
                                       OperationReporting reporting)
 {
+    const Stopwatch stopwatch;
     TLibXML2 scanner;
     scanner.AssignLines(xmlLines);
-    return ScanAndFill(scanner, categories, tables, reporting);
+    FillFromScanner(scanner, categories, tables, reporting);
+    return stopwatch.ElapsedMs();
 }
 
 std::int64_t MachineListImport::Parse(const ListText& xmlText, const CategoryTable& categories, MachineTables tables,
                                       OperationReporting reporting)
 {
+    const Stopwatch stopwatch;
     TLibXML2 scanner;
     scanner.AssignInPlace(xmlText);
-    return ScanAndFill(scanner, categories, tables, reporting);
+    FillFromScanner(scanner, categories, tables, reporting);
+    return stopwatch.ElapsedMs();
+}
+
+std::int64_t MachineListImport::ParseFile(const QString& path, const CategoryTable& categories, MachineTables tables,
+                                          OperationReporting reporting, qsizetype pieceBytes)
+{
+    const Stopwatch stopwatch;
+    ListFileReader file(path);
+    if (pieceBytes == 0)
+        pieceBytes = PieceBytesFor(file.Size());
+    QByteArray piece;
+    const std::optional<FileScan> scan = ScanMachines(file, pieceBytes, piece);
+    if (!scan) {
+        ListText text;
+        text.LoadFromFile(path);
+        Parse(text, categories, tables, reporting);
+        return stopwatch.ElapsedMs();
+    }
+    MachineTablesBuilder builder(scan->starts.size(), scan->element, categories, tables, reporting);
+    FillFromFile(file, *scan, pieceBytes, piece, builder);
+    file.CheckUnchanged();
+    builder.Finish();
+    return stopwatch.ElapsedMs();
+}
+
+qsizetype MachineListImport::PieceBytesFor(qint64 fileBytes)
+{
+    // A sixteenth of the list keeps the piece a small part of what the import holds.
+    return qsizetype(std::clamp<qint64>(fileBytes / 16, 1 << 20, 16 << 20));
 }
 
 QString MachineListImport::SummaryLine(qsizetype originals, qsizetype clones, std::int64_t parseMs)

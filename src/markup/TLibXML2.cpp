@@ -2,6 +2,7 @@
 
 #include "base/QuarvelError.h"
 #include "files/Paths.h"
+#include "markup/ElementScan.h"
 #include "reporting/Prompts.h"
 #include "settings/SettingsStore.h"
 #include "text/IntegerText.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <optional>
 
 namespace quarvel {
@@ -243,7 +243,7 @@ bool TLibXML2::SetMainNode(const QString& it, bool Extended)
     if (firstEntry == NotFound)
         return false;
     if (Extended)
-        ScanExtended(firstEntry);
+        ScanExtended();
     else
         ScanPlain(firstEntry);
     return true;
@@ -266,42 +266,30 @@ void TLibXML2::ScanPlain(qsizetype firstEntry)
     nodes_ = static_cast<quint32>(nodeLocsStart_.size());
 }
 
-void TLibXML2::ScanExtended(qsizetype firstEntry)
+void TLibXML2::ScanExtended()
 {
-    // The closing tags are found on a second thread while this one finds the opening tags: each
-    // search is a pass over the whole text, the longest part of reading a big list. The text is
-    // under 4 GiB, so their offsets fit in 32 bits.
-    std::future<std::vector<quint32>> exits = std::async(std::launch::async, [this] {
-        std::vector<quint32> found;
-        for (qsizetype exitAt = Find(data_, exitNode_, 0); exitAt != NotFound;
-             exitAt = Find(data_, exitNode_, exitAt + 1))
-            found.push_back(quint32(exitAt));
-        return found;
-    });
-    for (qsizetype entry = firstEntry; entry != NotFound; entry = Find(data_, entryNode_, entry + 1))
-        nodeLocsStart_.push_back(Position(entry));
-    const size_t count = nodeLocsStart_.size();
-    nodes_ = static_cast<quint32>(count);
-    nodeLocsEnd_.assign(count, 0);
+    ElementScan scan(QByteArrayView(entryNode_).sliced(1, entryNode_.size() - 2));
+    scan.Feed(data_);
+    scan.Finish();
+    nodes_ = scan.Nodes();
+    nodeLocsStart_ = std::move(scan.Starts());
+    nodeLocsEnd_ = std::move(scan.Ends());
+}
 
-    const std::vector<quint32> exitsAt = exits.get();
-    if (exitsAt.empty()) {
-        // Without closing tags every node runs up to the next one, the last to the end.
-        for (size_t k = 0; k + 1 < count; ++k)
-            nodeLocsEnd_[k] = nodeLocsStart_[k + 1] - 1;
-        nodeLocsEnd_[count - 1] = static_cast<quint32>(data_.size());
-        return;
+void TLibXML2::AssignPiece(QByteArray piece, quint32 pieceStart, std::span<const quint32> starts,
+                           std::span<const quint32> ends)
+{
+    SetData(std::move(piece));
+    lineBreaksAsWritten_ = true;
+    const quint32 shift = pieceStart - 1;
+    nodeLocsStart_.resize(starts.size());
+    nodeLocsEnd_.resize(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        nodeLocsStart_[k] = starts[k] - shift;
+        // An end before the start reads as an empty node, as one never closed does.
+        nodeLocsEnd_[k] = ends[k] < starts[k] ? 0 : ends[k] - shift;
     }
-    // The k-th closing tag that ends after node k's start closes node k, so nested
-    // occurrences overlap. A stray closing tag before the node only leaves a provisional
-    // end that the next one overwrites. Closing tags after the last node close nothing.
-    size_t cursor = 0;
-    for (auto exitAt = exitsAt.begin(); exitAt != exitsAt.end() && cursor < count; ++exitAt) {
-        const quint32 end = Position(qsizetype(*exitAt) - 1);
-        nodeLocsEnd_[cursor] = end;
-        if (end > nodeLocsStart_[cursor])
-            ++cursor;
-    }
+    nodes_ = quint32(starts.size());
 }
 
 QByteArrayView TLibXML2::OwnText(quint32 node) const

@@ -18,7 +18,6 @@
 #include "markup/TLibXML2.h"
 #include "romfolder/SourceArchives.h"
 #include "romfolder/SourceFolder.h"
-#include "text/ListText.h"
 #include "text/TextFunctions.h"
 
 #include <QDir>
@@ -203,12 +202,10 @@ ImportOutcome Session::LoadRomList(const QString& location, const std::function<
     }
     reporting_.log.AppendLine(QStringLiteral("Loading XML.."));
     // Read into a text and tables of their own: a refused list leaves the loaded one in place.
-    ListText text;
-    text.LoadFromFile(listPath);
     RomTable roms;
     MachineKnowledge knowledge;
-    const std::int64_t parseMs = MachineListImport::Parse(text, categories_, MachineTables{roms, knowledge},
-                                                          {reporting_.log, reporting_.progress, reporting_.pump});
+    const std::int64_t parseMs = MachineListImport::ParseFile(listPath, categories_, MachineTables{roms, knowledge},
+                                                              {reporting_.log, reporting_.progress, reporting_.pump});
     if (roms.empty())
         return Refuse(generate ? NoMachineFromProgramRefusal(location) : NoMachineRefusal(location));
 

@@ -1,10 +1,7 @@
 #include "text/ListText.h"
 
 #include "base/QuarvelError.h"
-#include "files/Paths.h"
-
-#include <QDateTime>
-#include <QFile>
+#include "text/ListFileReader.h"
 
 namespace quarvel {
 
@@ -12,42 +9,14 @@ namespace {
 
 constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF");
 
-QuarvelError ReadError(const QString& path, const QString& reason)
-{
-    return QuarvelError(TextLines::OpenErrorText(path, reason));
-}
-
-struct FileState {
-    qint64 size = 0;
-    QDateTime modified;
-
-    bool operator==(const FileState&) const = default;
-};
-
-FileState StateOf(const QFile& file)
-{
-    return {file.size(), file.fileTime(QFileDevice::FileModificationTime)};
-}
-
 // The file's bytes as they stood while it was read. A file cut short, grown or written over in
 // the meantime would give a list that never was, so it is refused instead.
 QByteArray ReadUnchanged(const QString& path)
 {
-    if (IsSpecialFile(path))
-        throw ReadError(path, QStringLiteral("It is not a regular file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReadError(path, file.errorString());
-    const FileState before = StateOf(file);
-    if (before.size >= TextLines::MaxDocumentBytes)
-        throw ReadError(path, QStringLiteral("The file is 4 GiB or larger, too large to read."));
-    QByteArray bytes(static_cast<qsizetype>(before.size), Qt::Uninitialized);
-    const qint64 got = file.read(bytes.data(), before.size);
-    if (got < 0)
-        throw ReadError(path, file.errorString());
-    char past = 0;
-    if (got != before.size || file.read(&past, 1) != 0 || StateOf(file) != before)
-        throw ReadError(path, QStringLiteral("The list changed while it was read."));
+    ListFileReader file(path);
+    QByteArray bytes;
+    file.Read(0, static_cast<qsizetype>(file.Size()), bytes);
+    file.CheckUnchanged();
     return bytes;
 }
 
@@ -68,7 +37,8 @@ void ListText::LoadFromFile(const QString& path)
     }
     QByteArray text = TextLines::Decode(std::move(bytes));
     if (text.size() >= TextLines::MaxDocumentBytes)
-        throw ReadError(path, QStringLiteral("The text is 4 GiB or larger, too large to read."));
+        throw QuarvelError(
+            TextLines::OpenErrorText(path, QStringLiteral("The text is 4 GiB or larger, too large to read.")));
     text_ = std::move(text);
     markLength_ = 0;
     asWritten_ = false;

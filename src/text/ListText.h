@@ -11,9 +11,6 @@ namespace quarvel {
 // A machine list's text, read into memory once. A file that already is UTF-8, as the lists MAME
 // writes are, is kept as read, line breaks as written: decoding hundreds of megabytes into lines
 // text would cost a second copy. Any other file is decoded into lines text (see TextLines).
-//
-// The file is read, never mapped: a mapped file that another program cuts short stops the
-// program at the first read past its new end.
 class ListText {
 public:
     // Decodes, refuses and throws as TextLines::LoadFromFile does, keeping the earlier text when

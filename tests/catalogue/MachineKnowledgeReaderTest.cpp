@@ -63,13 +63,14 @@ enum class Order { FrontOnly, BackOnly, Alternating };
 
 MachineKnowledge ReadInBlocks(const TLibXML2& scanner, quint32 blockMachines, Order order)
 {
-    MachineKnowledgeReader reader(scanner, blockMachines);
+    std::vector<MachineTraits> traits(scanner.Nodes());
+    MachineKnowledgeReader reader(scanner, traits, blockMachines);
     bool fromFront = order != Order::BackOnly;
     while (fromFront ? reader.ReadFromFront() : reader.ReadFromBack()) {
         if (order == Order::Alternating)
             fromFront = !fromFront;
     }
-    return reader.Joined();
+    return MachineKnowledge::Joined(reader.TakeBlocks(), std::move(traits));
 }
 
 struct JoinCase {
@@ -141,10 +142,10 @@ TEST(MachineKnowledgeReader, NoMachinesJoinsToNothing)
     TLibXML2 scanner;
     scanner.SetData(QByteArray("<mame></mame>"));
     scanner.SetMainNode(QStringLiteral("machine"), true);
-    MachineKnowledgeReader reader(scanner, 2);
+    MachineKnowledgeReader reader(scanner, {}, 2);
     EXPECT_FALSE(reader.ReadFromFront());
     EXPECT_FALSE(reader.ReadFromBack());
-    EXPECT_EQ(reader.Joined().Size(), 0u);
+    EXPECT_EQ(MachineKnowledge::Joined(reader.TakeBlocks(), {}).Size(), 0u);
 }
 
 } // namespace

@@ -274,6 +274,71 @@ TEST(MachineListImport, ListReadInPlaceGivesTheRecordsOfItsLinesText)
               QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\n"));
 }
 
+ImportedTables ImportFileInPieces(const QString& path, qsizetype pieceBytes)
+{
+    ImportedTables tables;
+    CategoryTable categories;
+    StringList names;
+    categories.Build(test::Compress("[Maze]\r\nab\r\n"), names);
+    test::RecordingLog log;
+    RecordingProgress progress;
+    CountingPump pump;
+    MachineListImport::ParseFile(path, categories, MachineTables{tables.romList, tables.knowledge},
+                                 {log, progress, pump}, pieceBytes);
+    return tables;
+}
+
+// What the knowledge says of each machine, by name rather than by number.
+QStringList KnowledgeLines(const MachineKnowledge& knowledge)
+{
+    const auto name = [&knowledge](std::uint32_t number) {
+        return number == MachineTraits::NoName ? QStringLiteral("-") : knowledge.Name(number);
+    };
+    QStringList lines;
+    for (std::size_t row = 0; row < knowledge.Size(); ++row) {
+        const MachineTraits& traits = knowledge.Traits(row);
+        QString line = QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(name(traits.cloneOf), name(traits.romOf), name(traits.sampleOf))
+                           .arg(int(traits.driverStatus))
+                           .arg(traits.isDevice);
+        for (const std::uint32_t device : knowledge.DeviceRefs(row))
+            line += QStringLiteral(" device ") + name(device);
+        for (const ListedRom& rom : knowledge.Roms().Of(row))
+            line += QStringLiteral(" rom ") + knowledge.Roms().Text(rom.name) + QString::number(rom.crc, 16);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Read a piece at a time, however small the pieces, a list must give the records and the
+// knowledge that its whole text gives; a list that is not UTF-8 is read whole.
+TEST(MachineListImport, ListReadInPiecesGivesWhatItsWholeTextGives)
+{
+    const QByteArray machines =
+        "<mame>\n<machine name=\"ab\" sampleof=\"ab\"><description>A &amp; B\n</description><year>1981</year>"
+        "<rom name=\"a.1\" size=\"4\" crc=\"0000beef\"/><device_ref name=\"z80\"/><driver status=\"good\"/>"
+        "</machine>\r\n<machine name=\"c\" cloneof=\"ab\" romof=\"ab\"><rom name=\"a.1\" merge=\"a.1\" "
+        "crc=\"0000beef\"/><rom name=\"c.2\" crc=\"12345678\"/><machine name=\"inner\"></machine>"
+        "<device_ref name=\"z80\"/></machine>\n<machine name=\"z80\" isdevice=\"yes\"><description>Z80"
+        "</description></machine>\n<machine name=\"../bad\"></machine><machine name=\"last\"><year>1990</year>"
+        "</machine></mame>\n";
+    const QTemporaryDir folder;
+    const QList<QByteArray> files = {machines, "\xEF\xBB\xBF" + machines, machines + "\xE9 Latin-1",
+                                     QByteArray(machines).replace("machine", "game"), QByteArray()};
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = folder.filePath(QStringLiteral("list%1.xml").arg(i));
+        test::WriteFile(path, files[i]);
+        const ImportedTables whole = ImportFile<ListText>(path);
+        for (const qsizetype pieceBytes : {1, 5, 64, 1000, 0}) {
+            SCOPED_TRACE("list " + std::to_string(i) + ", pieces of " + std::to_string(pieceBytes));
+            const ImportedTables pieces = ImportFileInPieces(path, pieceBytes);
+            ExpectSameRecords(pieces.romList, whole.romList);
+            EXPECT_EQ(KnowledgeLines(pieces.knowledge), KnowledgeLines(whole.knowledge));
+        }
+    }
+    EXPECT_EQ(ImportFileInPieces(folder.filePath(QStringLiteral("list0.xml")), 7).romList.size(), 5u);
+}
+
 TEST(MachineListImport, ListTextKeepsOnlyUtf8AsWrittenAndKeepsItsTextWhenAFileCannotBeRead)
 {
     const QTemporaryDir folder;
@@ -341,6 +406,49 @@ TEST(MachineListImport, ListTextChangedWhileReadGivesAnErrorOrWhatTheFileHeld)
         try {
             text.LoadFromFile(list);
             EXPECT_TRUE(machines.startsWith(text.Text()));
+        } catch (const QuarvelError& error) {
+            EXPECT_TRUE(error.Message().endsWith(QStringLiteral("The list changed while it was read.")))
+                << error.Message().toStdString();
+            ++refused;
+        }
+    }
+    done = true;
+    writer.join();
+    EXPECT_GT(refused, 0);
+}
+
+// A list cut short or written anew between or during the two reads of a piecewise import must
+// give the error, or the machines the file held when it was opened (all, or those before the cut),
+// never a signal or a list that never was.
+TEST(MachineListImport, ListChangedWhileReadInPiecesGivesAnErrorOrWhatTheFileHeld)
+{
+    const QTemporaryDir folder;
+    const QString list = folder.filePath(QStringLiteral("list.xml"));
+    QByteArray machines;
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        machines += QStringLiteral("<machine name=\"m%1\"></machine>\n").arg(i, 6, 10, QChar(u'0')).toUtf8();
+    test::WriteFile(list, machines);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done.load()) {
+            QFile file(list);
+            if (file.open(QIODevice::ReadWrite)) {
+                file.resize(machines.size() / 3);
+                file.resize(0);
+                file.write(machines);
+            }
+        }
+    });
+    int refused = 0;
+    for (int round = 0; round < 20 || (refused == 0 && round < 500); ++round) {
+        try {
+            const ImportedTables tables = ImportFileInPieces(list, 4096);
+            EXPECT_LE(tables.romList.size(), std::size_t(count));
+            for (std::size_t row = 0; row < tables.romList.size(); ++row) {
+                if (tables.romList[row].RomFile() != QStringLiteral("m%1").arg(row, 6, 10, QChar(u'0')))
+                    ADD_FAILURE() << "row " << row << " reads " << tables.romList[row].RomFile().toStdString();
+            }
         } catch (const QuarvelError& error) {
             EXPECT_TRUE(error.Message().endsWith(QStringLiteral("The list changed while it was read.")))
                 << error.Message().toStdString();
