@@ -6,6 +6,7 @@
 // Input: one flag byte, then the element name, the item name, the attribute name and an
 // extra text, each ended by a NUL byte; everything after the fourth NUL is the document.
 #include "FuzzCheck.h"
+#include "markup/ElementScan.h"
 #include "markup/TLibXML2.h"
 #include "text/IntegerText.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,37 @@ void CompareNodes(quarvel::TLibXML2& doc, Model& model, const Names& n)
     }
 }
 
+// The scan of the document in pieces must find the nodes of the scan of the whole, and each node
+// read from a piece of its own that runs up to the next node must give the own text it has in
+// the whole document.
+void ComparePieces(const std::string& document, const Names& n, std::size_t pieceBytes)
+{
+    const QByteArrayView whole(document.data(), qsizetype(document.size()));
+    const QByteArray element = n.element.text.toUtf8();
+    quarvel::ElementScan once(element);
+    once.Feed(whole);
+    once.Finish();
+    quarvel::ElementScan pieces(element);
+    for (std::size_t at = 0; at < document.size(); at += pieceBytes)
+        pieces.Feed(whole.sliced(qsizetype(at), qsizetype(std::min(pieceBytes, document.size() - at))));
+    pieces.Finish();
+    CHECK(pieces.Starts() == once.Starts());
+    CHECK(pieces.Ends() == once.Ends());
+
+    quarvel::TLibXML2 doc;
+    doc.SetData(whole.toByteArray());
+    doc.SetMainNode(n.element.text, true);
+    const std::vector<quint32>& starts = once.Starts();
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const qsizetype from = qsizetype(starts[k]) - 1;
+        const qsizetype limit = k + 1 < starts.size() ? qsizetype(starts[k + 1]) - 1 : whole.size();
+        quarvel::TLibXML2 piece;
+        piece.AssignPiece(whole.sliced(from, limit - from), starts[k], std::span(starts).subspan(k, 1),
+                          std::span(once.Ends()).subspan(k, 1));
+        CHECK(piece.OwnTextOf(1) == doc.OwnTextOf(quint32(k + 1)));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size)
@@ -277,6 +310,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, size_t size)
         CHECK(doc.SetMainNode(n.element.text, extended) == model.SetMainNode(n.element.utf8, extended));
         CompareNodes(doc, model, n);
     }
+    if (!n.element.text.isEmpty())
+        ComparePieces(document, n, std::size_t(flags >> 3) + 1);
 
     if (flags & 2) {
         // Positions of the last scan now describe an older text; reads must stay inside the new one.

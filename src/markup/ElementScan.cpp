@@ -89,6 +89,13 @@ void ElementScan::CloseNodes(const std::vector<qsizetype>& exitIndexes)
 
 void ElementScan::Finish()
 {
+    // A closing tag before a node that no later one closes leaves an end before the start, which
+    // reads as an empty node; whether a piece saw that tag depends on where the pieces end, so
+    // such an end is made 0, as for a node no closing tag reached.
+    for (std::size_t k = cursor_; k < starts_.size(); ++k) {
+        if (ends_[k] < starts_[k])
+            ends_[k] = 0;
+    }
     if (anyExit_ || starts_.empty())
         return;
     for (std::size_t k = 0; k + 1 < starts_.size(); ++k)

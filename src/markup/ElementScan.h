@@ -25,7 +25,7 @@ public:
 
     quint32 Nodes() const { return quint32(starts_.size()); }
     // Entry k-1: the position of node k's "<", and of the last character before its closing
-    // tag; 0 where no closing tag closes it.
+    // tag; 0 where no closing tag closes it (an empty node).
     std::vector<quint32>& Starts() { return starts_; }
     std::vector<quint32>& Ends() { return ends_; }
 

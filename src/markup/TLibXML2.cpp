@@ -276,10 +276,10 @@ void TLibXML2::ScanExtended()
     nodeLocsEnd_ = std::move(scan.Ends());
 }
 
-void TLibXML2::AssignPiece(QByteArray piece, quint32 pieceStart, std::span<const quint32> starts,
+void TLibXML2::AssignPiece(QByteArrayView piece, quint32 pieceStart, std::span<const quint32> starts,
                            std::span<const quint32> ends)
 {
-    SetData(std::move(piece));
+    SetData(QByteArray::fromRawData(piece.data(), piece.size()));
     lineBreaksAsWritten_ = true;
     const quint32 shift = pieceStart - 1;
     nodeLocsStart_.resize(starts.size());

@@ -40,10 +40,11 @@ public:
     // line breaks are as written, the reads give each as CR LF, as over its lines text;
     // NodeData and GetNodeData give them as written.
     void AssignInPlace(const ListText& text);
-    // The text becomes piece, the file's bytes as written from position pieceStart of a longer
-    // text, and the nodes those an extended scan of the longer text found at starts and ends
-    // (see ElementScan), which must begin in the piece. The last node's text ends with the piece.
-    void AssignPiece(QByteArray piece, quint32 pieceStart, std::span<const quint32> starts,
+    // The text becomes a view of piece, a file's bytes as written from position pieceStart of a
+    // longer text, and the nodes those an extended scan of the longer text found at starts and
+    // ends (see ElementScan), which must begin in the piece. The last node's text ends with the
+    // piece. The piece must outlive the reads.
+    void AssignPiece(QByteArrayView piece, quint32 pieceStart, std::span<const quint32> starts,
                      std::span<const quint32> ends);
 
     // Records every occurrence of element it. Extended: the opening tag must be followed

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "machine"},
         PieceCase{"NoClosingTags", "<a x=\"1\">one<a x=\"2\">two", "a"},
         PieceCase{"StrayClosingTagsFirst", "</a></a><a x=\"1\">one</a><a x=\"2\">two", "a"},
+        PieceCase{"OnlyAStrayClosingTag", ":></m><m n", "m"},
         PieceCase{"NestedNodes", "<a x=\"1\">one<a x=\"2\">two</a>three</a>", "a"},
         PieceCase{"ClosingTagsNeverReachTheLastNodes", "<a x=\"1\">one</a><a x=\"2\">two<a x=\"3\">", "a"},
         PieceCase{"ClosingTagsBeyondTheLastNode", "<a x=\"1\">one</a></a></a>", "a"},
