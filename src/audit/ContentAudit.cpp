@@ -101,7 +101,7 @@ public:
         int ownFound = 0;
         bool mergedInOwn = false;
         bool mergedElsewhere = false;
-        for (const ListedRom& rom : roms_.Of(row)) {
+        for (const ListedRom& rom : inputs_.knowledge.RomsOf(row)) {
             if (rom.Has(ListedRom::IsDisk))
                 continue;
             std::optional<Found> found = rom.Has(ListedRom::HasCrc) ? FindByCrc(rom, places) : std::nullopt;

@@ -17,25 +17,33 @@ std::uint32_t MachineKnowledge::NameNumber(QByteArrayView listed)
     return number;
 }
 
-void MachineKnowledge::AddDeviceRef(MachineTraits& traits, QByteArrayView listedName)
-{
-    deviceRefs_.push_back(NameNumber(listedName));
-    ++traits.deviceRefCount;
-}
-
 void MachineKnowledge::KeepRows(const std::vector<std::size_t>& rows)
 {
+    // Each machine's references and entries end where the next one's start, so those of the
+    // machines left out go too.
     std::vector<MachineTraits> kept;
+    std::vector<std::uint32_t> deviceRefs;
+    std::vector<MachineRoms::Range> romRanges;
     kept.reserve(rows.size());
-    for (const std::size_t row : rows)
+    romRanges.reserve(rows.size());
+    for (const std::size_t row : rows) {
         kept.push_back(traits_[row]);
+        kept.back().deviceRefStart = std::uint32_t(deviceRefs.size());
+        const std::vector<std::uint32_t> devices = DeviceRefs(row);
+        deviceRefs.insert(deviceRefs.end(), devices.begin(), devices.end());
+        romRanges.push_back(RomRange(row));
+    }
+    const std::vector<std::uint32_t> romStarts = roms_.KeepRanges(romRanges);
+    for (std::size_t row = 0; row < kept.size(); ++row)
+        kept[row].romStart = romStarts[row];
     traits_ = std::move(kept);
-    roms_.KeepRows(rows);
+    deviceRefs_ = std::move(deviceRefs);
 }
 
 void MachineKnowledge::Clear()
 {
     traits_.clear();
+    partMachines_ = 0;
     roms_.Clear();
     deviceRefs_.clear();
     names_.clear();
@@ -50,9 +58,9 @@ MachineKnowledge MachineKnowledge::Joined(std::vector<MachineKnowledge> parts, s
     MachineKnowledge whole = std::move(parts.front());
     whole.traits_ = std::move(traits);
     whole.Reserve(parts);
-    std::size_t firstRow = whole.roms_.Machines();
+    std::size_t firstRow = whole.partMachines_;
     for (std::size_t part = 1; part < parts.size(); ++part) {
-        const std::size_t machines = parts[part].roms_.Machines();
+        const std::size_t machines = parts[part].partMachines_;
         whole.AppendMachinesOf(parts[part], firstRow);
         firstRow += machines;
         // What the whole did not take over of a part goes as soon as it is in.
@@ -63,15 +71,11 @@ MachineKnowledge MachineKnowledge::Joined(std::vector<MachineKnowledge> parts, s
 
 void MachineKnowledge::Reserve(const std::vector<MachineKnowledge>& parts)
 {
-    std::size_t machines = 0;
     std::size_t deviceRefs = 0;
-    for (std::size_t part = 1; part < parts.size(); ++part) {
-        machines += parts[part].roms_.Machines();
+    for (std::size_t part = 1; part < parts.size(); ++part)
         deviceRefs += parts[part].deviceRefs_.size();
-    }
-    deviceRefs_.reserve(deviceRefs_.size() + deviceRefs);
     // The entries and their names stay in the parts' blocks.
-    roms_.Reserve(machines, 0, 0);
+    deviceRefs_.reserve(deviceRefs_.size() + deviceRefs);
 }
 
 void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part, std::size_t firstRow)
@@ -81,12 +85,14 @@ void MachineKnowledge::AppendMachinesOf(MachineKnowledge& part, std::size_t firs
         return partNumber == MachineTraits::NoName ? partNumber : numbers[partNumber];
     };
     const auto firstDeviceRef = std::uint32_t(deviceRefs_.size());
+    const std::uint32_t firstEntry = roms_.Entries();
     const auto first = traits_.begin() + std::ptrdiff_t(firstRow);
-    for (auto traits = first; traits != first + std::ptrdiff_t(part.roms_.Machines()); ++traits) {
+    for (auto traits = first; traits != first + std::ptrdiff_t(part.partMachines_); ++traits) {
         traits->cloneOf = numberOf(traits->cloneOf);
         traits->romOf = numberOf(traits->romOf);
         traits->sampleOf = numberOf(traits->sampleOf);
         traits->deviceRefStart += firstDeviceRef;
+        traits->romStart += firstEntry;
     }
     for (const std::uint32_t device : part.deviceRefs_)
         deviceRefs_.push_back(numbers[device]);
@@ -120,9 +126,14 @@ std::vector<std::uint32_t> MachineKnowledge::NumbersOfNamesOf(MachineKnowledge& 
 
 std::vector<std::uint32_t> MachineKnowledge::DeviceRefs(std::size_t row) const
 {
-    const MachineTraits& traits = traits_[row];
-    const auto first = deviceRefs_.begin() + std::ptrdiff_t(traits.deviceRefStart);
-    return {first, first + std::ptrdiff_t(traits.deviceRefCount)};
+    const std::size_t end = row + 1 < traits_.size() ? traits_[row + 1].deviceRefStart : deviceRefs_.size();
+    return {deviceRefs_.begin() + std::ptrdiff_t(traits_[row].deviceRefStart),
+            deviceRefs_.begin() + std::ptrdiff_t(end)};
+}
+
+MachineRoms::Range MachineKnowledge::RomRange(std::size_t row) const
+{
+    return {traits_[row].romStart, row + 1 < traits_.size() ? traits_[row + 1].romStart : roms_.Entries()};
 }
 
 void MachineKnowledge::LinkRows(const RomTable& roms)

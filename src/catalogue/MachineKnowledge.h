@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,13 +27,21 @@ public:
     std::uint32_t NameNumber(QByteArrayView listed);
     const QString& Name(std::uint32_t number) const { return names_[number]; }
 
-    // Starts a machine's device references; AddDeviceRef then adds to it.
-    void BeginDeviceRefs(MachineTraits& traits) const { traits.deviceRefStart = std::uint32_t(deviceRefs_.size()); }
-    void AddDeviceRef(MachineTraits& traits, QByteArrayView listedName);
+    // Starts a machine's device references and rom entries; AddDeviceRef and Roms().Add then
+    // add to them.
+    void BeginMachine(MachineTraits& traits)
+    {
+        traits.deviceRefStart = std::uint32_t(deviceRefs_.size());
+        traits.romStart = roms_.Entries();
+        ++partMachines_;
+    }
+    void AddDeviceRef(QByteArrayView listedName) { deviceRefs_.push_back(NameNumber(listedName)); }
 
-    // The rom and disk entries of every machine, row for row like the traits.
+    // The rom and disk entries of every machine, and their names.
     MachineRoms& Roms() { return roms_; }
     const MachineRoms& Roms() const { return roms_; }
+    // The rom and disk entries of the machine at row, in list order.
+    std::span<const ListedRom> RomsOf(std::size_t row) const { return roms_.Of(RomRange(row)); }
     // Keeps the traits and entries of the given rows only, in that order.
     void KeepRows(const std::vector<std::size_t>& rows);
     void Clear();
@@ -61,11 +70,14 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
+    MachineRoms::Range RomRange(std::size_t row) const;
     void Reserve(const std::vector<MachineKnowledge>& parts);
     void AppendMachinesOf(MachineKnowledge& part, std::size_t firstRow);
     std::vector<std::uint32_t> NumbersOfNamesOf(MachineKnowledge& part);
 
     std::vector<MachineTraits> traits_;
+    // The machines begun in a part that is to be joined, whose traits its reader holds.
+    std::size_t partMachines_ = 0;
     MachineRoms roms_;
     std::vector<std::uint32_t> deviceRefs_;
     std::vector<QString> names_;

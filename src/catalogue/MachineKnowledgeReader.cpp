@@ -74,7 +74,7 @@ void MachineKnowledgeReader::Read(quint32 block)
         textBytes += scanner_.OwnTextOf(node).size();
     const auto entries = std::size_t(textBytes / TextBytesPerEntry);
     MachineKnowledge& knowledge = blocks_[block];
-    knowledge.Roms().Reserve(last - first + 1, entries, entries * NameBytesPerEntry);
+    knowledge.Roms().Reserve(entries, entries * NameBytesPerEntry);
     for (quint32 node = first; node <= last; ++node)
         traits_[node - 1] = MachineTraitsReader::Read(scanner_.OwnTextOf(node), knowledge);
     knowledge.Roms().Trim();

@@ -6,12 +6,6 @@
 
 namespace quarvel {
 
-void MachineRoms::BeginMachine()
-{
-    const Block& block = LastBlock();
-    ranges_.push_back({std::uint32_t(blocks_.size() - 1), std::uint32_t(block.entries.size()), 0});
-}
-
 ListedRom::Span MachineRoms::Keep(QByteArrayView listed)
 {
     if (listed.isEmpty())
@@ -27,17 +21,15 @@ ListedRom::Span MachineRoms::Keep(QByteArrayView listed)
     return {block.firstByte + std::uint32_t(start), std::uint32_t(block.names.size() - start)};
 }
 
-void MachineRoms::Reserve(std::size_t machines, std::size_t entries, std::size_t nameBytes)
+void MachineRoms::Reserve(std::size_t entries, std::size_t nameBytes)
 {
     Block& block = LastBlock();
-    ranges_.reserve(ranges_.size() + machines);
     block.entries.reserve(block.entries.size() + entries);
     block.names.reserve(block.names.size() + nameBytes);
 }
 
 void MachineRoms::Trim()
 {
-    ranges_.shrink_to_fit();
     for (Block& block : blocks_) {
         block.entries.shrink_to_fit();
         block.names.shrink_to_fit();
@@ -46,7 +38,6 @@ void MachineRoms::Trim()
 
 void MachineRoms::Append(MachineRoms&& part)
 {
-    const auto firstBlock = std::uint32_t(blocks_.size());
     const std::uint32_t firstByte = NameBytes();
     const auto moved = [firstByte](ListedRom::Span& span) {
         if (span.length != 0)
@@ -59,36 +50,51 @@ void MachineRoms::Append(MachineRoms&& part)
             moved(rom.bios);
         }
         block.firstByte += firstByte;
+        block.firstEntry += entries_;
         blocks_.push_back(std::move(block));
     }
-    for (const Range range : part.ranges_)
-        ranges_.push_back({range.block + firstBlock, range.first, range.count});
     entries_ += part.entries_;
     part.Clear();
 }
 
-void MachineRoms::KeepRows(const std::vector<std::size_t>& rows)
+std::vector<std::uint32_t> MachineRoms::KeepRanges(const std::vector<Range>& ranges)
 {
-    std::vector<Range> kept;
-    kept.reserve(rows.size());
-    for (const std::size_t row : rows)
-        kept.push_back(ranges_[row]);
-    ranges_ = std::move(kept);
+    // The names stay where they are; only the entries of each block are chosen anew.
+    std::vector<std::vector<ListedRom>> kept(blocks_.size());
+    std::vector<std::uint32_t> starts;
+    starts.reserve(ranges.size());
+    std::uint32_t entries = 0;
+    for (const Range range : ranges) {
+        starts.push_back(entries);
+        if (range.first == range.end)
+            continue;
+        const auto block = std::size_t(&BlockOfEntry(range.first) - blocks_.data());
+        const std::span<const ListedRom> entriesOf = Of(range);
+        kept[block].insert(kept[block].end(), entriesOf.begin(), entriesOf.end());
+        entries += range.end - range.first;
+    }
+    std::uint32_t firstEntry = 0;
+    for (std::size_t block = 0; block < blocks_.size(); ++block) {
+        blocks_[block].entries = std::move(kept[block]);
+        blocks_[block].firstEntry = firstEntry;
+        firstEntry += std::uint32_t(blocks_[block].entries.size());
+    }
+    entries_ = entries;
+    return starts;
 }
 
 void MachineRoms::Clear()
 {
     blocks_.clear();
-    ranges_.clear();
     entries_ = 0;
 }
 
-std::span<const ListedRom> MachineRoms::Of(std::size_t row) const
+std::span<const ListedRom> MachineRoms::Of(Range range) const
 {
-    if (row >= ranges_.size())
+    if (range.first >= range.end)
         return {};
-    const Range range = ranges_[row];
-    return std::span<const ListedRom>(blocks_[range.block].entries).subspan(range.first, range.count);
+    const Block& block = BlockOfEntry(range.first);
+    return std::span<const ListedRom>(block.entries).subspan(range.first - block.firstEntry, range.end - range.first);
 }
 
 const MachineRoms::Block& MachineRoms::BlockOf(ListedRom::Span span) const
@@ -98,6 +104,16 @@ const MachineRoms::Block& MachineRoms::BlockOf(ListedRom::Span span) const
     const auto after = std::upper_bound(
         blocks_.begin(), blocks_.end(), span.offset,
         [](std::uint32_t offset, const Block& block) { return offset < block.firstByte; });
+    return *std::prev(after);
+}
+
+const MachineRoms::Block& MachineRoms::BlockOfEntry(std::uint32_t entry) const
+{
+    // The last block that starts at or before the entry: a block without entries starts where
+    // the next one does, and comes before it.
+    const auto after = std::upper_bound(
+        blocks_.begin(), blocks_.end(), entry,
+        [](std::uint32_t number, const Block& block) { return number < block.firstEntry; });
     return *std::prev(after);
 }
 

@@ -38,41 +38,45 @@ struct ListedRom {
     bool IsMerged() const { return merge.length != 0; }
 };
 
-// The rom and disk entries of every machine of a machine table, row for row: fixed-size
-// records and their names in buffers, as the real list holds hundreds of thousands of them.
-// They lie in blocks, one per part appended, each machine's entries and each name within one
-// block, so that appending a part moves its buffers instead of copying them. Name spans count
-// through the names of all blocks in order.
+// The rom and disk entries of every machine of a machine table, numbered in list order: fixed-size
+// records and their names in buffers, as the real list holds hundreds of thousands of them. Each
+// machine's traits say where its entries start; they end where the next machine's start. They lie
+// in blocks, one per part appended, each machine's entries and each name within one block, so
+// that appending a part moves its buffers instead of copying them. Name spans count through the
+// names of all blocks in order.
 class MachineRoms {
 public:
-    // Starts the entries of the next machine; Add then appends to it.
-    void BeginMachine();
+    // Entries from first to before end.
+    struct Range {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+    };
+
+    // Appends an entry to the machine whose entries were started last.
     void Add(const ListedRom& rom)
     {
-        blocks_.back().entries.push_back(rom);
-        ++ranges_.back().count;
+        LastBlock().entries.push_back(rom);
         ++entries_;
     }
     // Keeps the name's bytes (UTF-8, entity references decoded) and gives their span; an empty
     // name gives the empty span, wherever the buffer stands, so that spans compare alike after
     // Append moves them.
     ListedRom::Span Keep(QByteArrayView listed);
-    // Makes room for this many more machines, entries and name bytes, exactly: once, before
-    // adding them.
-    void Reserve(std::size_t machines, std::size_t entries, std::size_t nameBytes);
+    // Makes room for this many more entries and name bytes, exactly: once, before adding them.
+    void Reserve(std::size_t entries, std::size_t nameBytes);
     // Gives back the room reserved beyond the entries and names held.
     void Trim();
-    // Appends the machines of part after this one's, with their entries and names, and leaves
-    // part empty.
+    // Appends the entries of part after this one's, with their names, and leaves part empty;
+    // part's entry numbers grow by the entries this one held.
     void Append(MachineRoms&& part);
 
-    // Keeps the entries of the given rows only, in that order.
-    void KeepRows(const std::vector<std::size_t>& rows);
+    // Keeps the entries of the given ranges only, in that order, and gives where each now starts.
+    std::vector<std::uint32_t> KeepRanges(const std::vector<Range>& ranges);
     void Clear();
 
-    std::size_t Machines() const { return ranges_.size(); }
-    std::size_t Entries() const { return entries_; }
-    std::span<const ListedRom> Of(std::size_t row) const;
+    std::uint32_t Entries() const { return entries_; }
+    // The entries of one machine, which lie in one block.
+    std::span<const ListedRom> Of(Range range) const;
     QByteArrayView Bytes(ListedRom::Span span) const
     {
         // Most spans looked at while entries are added are in the last block.
@@ -88,20 +92,16 @@ private:
         std::vector<ListedRom> entries;
         std::string names;
         std::uint32_t firstByte = 0; // the span offset of the first of its names
-    };
-    struct Range {
-        std::uint32_t block = 0;
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
+        std::uint32_t firstEntry = 0; // the number of its first entry
     };
 
     Block& LastBlock();
     const Block& BlockOf(ListedRom::Span span) const;
+    const Block& BlockOfEntry(std::uint32_t entry) const;
     std::uint32_t NameBytes() const;
 
     std::vector<Block> blocks_;
-    std::vector<Range> ranges_;
-    std::size_t entries_ = 0;
+    std::uint32_t entries_ = 0;
 };
 
 } // namespace quarvel

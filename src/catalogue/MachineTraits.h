@@ -31,9 +31,10 @@ struct MachineTraits {
     std::uint32_t cloneOf = NoName;
     std::uint32_t romOf = NoName;
     std::uint32_t sampleOf = NoName;
-    // The machine's device references: deviceRefCount names from deviceRefStart on.
+    // Where the machine's device references and rom entries start; each ends where the next
+    // machine's starts, so that no count takes room in every machine.
     std::uint32_t deviceRefStart = 0;
-    std::uint32_t deviceRefCount = 0;
+    std::uint32_t romStart = 0;
 };
 
 static_assert(sizeof(MachineTraits) <= 24);

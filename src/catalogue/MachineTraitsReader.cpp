@@ -131,7 +131,7 @@ NextChild ReadChild(const char* at, const char* end, MachineTraits& traits, Mach
     case 'd':
         if (StartsWith(at, end, "device_ref ")) {
             if (const QByteArrayView device = FirstAttribute(AttributesAfter(at, end, 11), "name"); !device.isEmpty())
-                knowledge.AddDeviceRef(traits, device);
+                knowledge.AddDeviceRef(device);
         } else if (StartsWith(at, end, "disk ")) {
             ListedRomReader::ReadDisk(AttributesAfter(at, end, 5), knowledge.Roms());
         } else if (StartsWith(at, end, "driver ")) {
@@ -169,8 +169,7 @@ const char* DriverAfter(const char* at, const char* end)
 MachineTraits MachineTraitsReader::Read(QByteArrayView machineText, MachineKnowledge& knowledge)
 {
     MachineTraits traits;
-    knowledge.BeginDeviceRefs(traits);
-    knowledge.Roms().BeginMachine();
+    knowledge.BeginMachine(traits);
     const qsizetype open = machineText.indexOf('<');
     if (open < 0)
         return traits;

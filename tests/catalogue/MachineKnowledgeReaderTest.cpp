@@ -39,7 +39,7 @@ std::string Described(const MachineKnowledge& knowledge)
         for (const std::uint32_t device : knowledge.DeviceRefs(row))
             described += " " + name(device);
         described += "\n";
-        for (const ListedRom& rom : roms.Of(row)) {
+        for (const ListedRom& rom : knowledge.RomsOf(row)) {
             described += "  entry " + text(rom.name) + " merge " + text(rom.merge) + " bios " + text(rom.bios)
                          + " size " + std::to_string(rom.size) + " crc " + std::to_string(rom.crc) + " flags "
                          + std::to_string(rom.flags) + " sha1 " + std::to_string(rom.sha1[0]) + "."

@@ -303,7 +303,7 @@ QStringList KnowledgeLines(const MachineKnowledge& knowledge)
                            .arg(traits.isDevice);
         for (const std::uint32_t device : knowledge.DeviceRefs(row))
             line += QStringLiteral(" device ") + name(device);
-        for (const ListedRom& rom : knowledge.Roms().Of(row))
+        for (const ListedRom& rom : knowledge.RomsOf(row))
             line += QStringLiteral(" rom ") + knowledge.Roms().Text(rom.name) + QString::number(rom.crc, 16);
         lines.push_back(line);
     }

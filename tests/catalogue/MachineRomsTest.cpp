@@ -27,7 +27,7 @@ struct ListFixture {
     {
         for (std::size_t row = 0; row < romList.size(); ++row) {
             if (romList[row].RomFile() == machine)
-                return knowledge.Roms().Of(row);
+                return knowledge.RomsOf(row);
         }
         ADD_FAILURE() << "no machine " << machine.toStdString();
         return {};
@@ -73,7 +73,7 @@ TEST(MachineRoms, ReadsEveryRomAndDiskOfEachKeptMachine)
     ListFixture list;
     list.Parse(RomsList);
     ASSERT_EQ(list.romList.size(), 4u);
-    ASSERT_EQ(list.knowledge.Roms().Machines(), 4u);
+    ASSERT_EQ(list.knowledge.Size(), 4u);
 
     const auto bios = list.RomsOf(QStringLiteral("neogeo"));
     ASSERT_EQ(bios.size(), 2u);
@@ -118,7 +118,7 @@ TEST(MachineRoms, AnotherImportReplacesTheEntries)
     list.knowledge.Clear();
     list.Parse(
         QStringLiteral("<mame><machine name=\"one\"><rom name=\"a\" size=\"3\" crc=\"00000003\"/></machine></mame>"));
-    EXPECT_EQ(list.knowledge.Roms().Machines(), 1u);
+    EXPECT_EQ(list.knowledge.Size(), 1u);
     ASSERT_EQ(list.RomsOf(QStringLiteral("one")).size(), 1u);
     EXPECT_EQ(list.Text(list.RomsOf(QStringLiteral("one"))[0].name), QStringLiteral("a"));
 }
@@ -148,7 +148,7 @@ TEST(MachineRoms, RealListHoldsEveryRomElement)
                              {list.log, list.progress, list.pump});
     std::size_t roms = 0;
     for (std::size_t row = 0; row < list.romList.size(); ++row) {
-        for (const ListedRom& rom : list.knowledge.Roms().Of(row))
+        for (const ListedRom& rom : list.knowledge.RomsOf(row))
             roms += rom.Has(ListedRom::IsDisk) ? 0 : 1;
     }
     EXPECT_GT(romElements, 300000u);

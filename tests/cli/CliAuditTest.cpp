@@ -99,7 +99,7 @@ TEST(CliAudit, FixDatLoadsBackThroughTheImport)
     ASSERT_EQ(machines.size(), 1u);
     EXPECT_EQ(machines[0].RomFile(), QStringLiteral("half"));
     EXPECT_EQ(machines[0].GameName(), QStringLiteral("Half"));
-    const auto roms = knowledge.Roms().Of(0);
+    const auto roms = knowledge.RomsOf(0);
     ASSERT_EQ(roms.size(), 1u);
     EXPECT_EQ(knowledge.Roms().Text(roms[0].name), QStringLiteral("b.bin"));
     EXPECT_EQ(roms[0].size, 70u);
