@@ -44,20 +44,21 @@ struct ListFixture {
     NoEventPump pump;
 };
 
-// The machine "bad/name" is left out of the table: its entries must go with it, so that every
-// row keeps its own.
+// The machine "bad/name" is left out of the table: its entries and devices must go with it, so
+// that every row keeps its own.
 const QString RomsList = QStringLiteral(R"(<mame>
 <machine name="neogeo" isbios="yes">
  <rom name="sp-s2.sp1" bios="euro" size="131072" crc="9036d879" sha1="4f5ed7105b7128794654ce82b51723e16e389543" region="mainbios"/>
  <rom name="sm1.sm1" size="131072" crc="94416d67" sha1="42f9d7ddd6c0931fd64226a60dc73602b2819dcf"/>
 </machine>
-<machine name="bad/name"><rom name="x" size="1" crc="00000001"/></machine>
+<machine name="bad/name"><rom name="x" size="1" crc="00000001"/><device_ref name="z80"/></machine>
 <machine name="game" romof="neogeo">
  <rom name="sp-s2.sp1" merge="sp-s2.sp1" bios="euro" size="131072" crc="9036d879" region="mainbios"/>
  <rom name="p1 &amp; p2.bin" size="1048576" crc="0F1E2D3C" sha1="0000000000000000000000000000000000000001"/>
  <rom name="pal.u1" size="260" status="nodump"/>
  <rom name="fix.s1" size="65536" crc="12345678" status="baddump"/>
  <disk name="game-hdd" sha1="e13da5f827df852e742b594729ee3f933b387410" region="ide"/>
+ <device_ref name="ym2610"/>
 </machine>
 <machine name="clone" cloneof="game" romof="game">
  <rom name="c1.bin" merge="p1 &amp; p2.bin" size="1048576" crc="0f1e2d3c"/>
@@ -109,6 +110,11 @@ TEST(MachineRoms, ReadsEveryRomAndDiskOfEachKeptMachine)
     EXPECT_EQ(list.Text(clone[2].merge), QStringLiteral("game-hdd"));
 
     EXPECT_TRUE(list.RomsOf(QStringLiteral("empty")).empty());
+
+    EXPECT_TRUE(list.knowledge.DeviceRefs(0).empty());
+    const std::vector<std::uint32_t> devices = list.knowledge.DeviceRefs(1);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(list.knowledge.Name(devices[0]), QStringLiteral("ym2610"));
 }
 
 TEST(MachineRoms, AnotherImportReplacesTheEntries)
