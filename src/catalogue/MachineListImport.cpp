@@ -4,6 +4,7 @@
 #include "catalogue/MachineTablesBuilder.h"
 #include "markup/ElementScan.h"
 #include "markup/TLibXML2.h"
+#include "reporting/EventPump.h"
 #include "text/ListFileReader.h"
 #include "text/ListText.h"
 #include "text/TextLines.h"
@@ -42,7 +43,8 @@ struct FileScan {
 
 // Scans the whole file for element, a piece at a time; nothing when the file is not UTF-8, which
 // only the decoder of a whole text reads.
-std::optional<FileScan> ScanFile(ListFileReader& file, const QString& element, qsizetype pieceBytes, QByteArray& piece)
+std::optional<FileScan> ScanFile(ListFileReader& file, const QString& element, qsizetype pieceBytes, QByteArray& piece,
+                                 EventPump& pump)
 {
     ElementScan scan(element.toUtf8());
     Utf8PieceCheck utf8;
@@ -52,6 +54,7 @@ std::optional<FileScan> ScanFile(ListFileReader& file, const QString& element, q
         if (!utf8.Valid())
             return std::nullopt;
         scan.Feed(piece);
+        pump.ProcessEvents();
     }
     if (!utf8.Complete())
         return std::nullopt;
@@ -59,11 +62,11 @@ std::optional<FileScan> ScanFile(ListFileReader& file, const QString& element, q
     return FileScan{element, std::move(scan.Starts()), std::move(scan.Ends())};
 }
 
-std::optional<FileScan> ScanMachines(ListFileReader& file, qsizetype pieceBytes, QByteArray& piece)
+std::optional<FileScan> ScanMachines(ListFileReader& file, qsizetype pieceBytes, QByteArray& piece, EventPump& pump)
 {
     std::optional<FileScan> scan;
     for (const QString& element : MachineElements) {
-        scan = ScanFile(file, element, pieceBytes, piece);
+        scan = ScanFile(file, element, pieceBytes, piece, pump);
         if (!scan || !scan->starts.empty())
             break;
     }
@@ -124,7 +127,7 @@ std::int64_t MachineListImport::ParseFile(const QString& path, const CategoryTab
     if (pieceBytes == 0)
         pieceBytes = PieceBytesFor(file.Size());
     QByteArray piece;
-    const std::optional<FileScan> scan = ScanMachines(file, pieceBytes, piece);
+    const std::optional<FileScan> scan = ScanMachines(file, pieceBytes, piece, reporting.pump);
     if (!scan) {
         ListText text;
         text.LoadFromFile(path);
