@@ -23,13 +23,19 @@ void RomTable::Append(const RomRecord& record)
     Row row;
     row.textAt = std::uint32_t(text_.size());
     row.romFileBytes = std::uint16_t(name.size());
-    row.gameNameBytes = std::uint32_t(description.size());
     row.isClone = record.IsClone;
     row.category = texts_.NumberOf(record.Category);
     row.year = texts_.NumberOf(record.Year);
     row.manufacturer = texts_.NumberOf(record.Manufacturer);
-    text_.append(name).append(description);
-    rows_.push_back(row);
+    // The last row's description runs to the end of text_, so text_ must not keep the texts of
+    // a row that was not added.
+    try {
+        text_.append(name).append(description);
+        rows_.push_back(row);
+    } catch (...) {
+        text_.truncate(row.textAt);
+        throw;
+    }
     TextsChanged();
 }
 
@@ -52,8 +58,9 @@ QByteArrayView RomTable::RomFileUtf8(std::size_t row) const
 
 QByteArrayView RomTable::GameNameUtf8(std::size_t row) const
 {
-    const Row& at = rows_[row];
-    return QByteArrayView(text_.constData() + at.textAt + at.romFileBytes, at.gameNameBytes);
+    const std::size_t from = rows_[row].textAt + rows_[row].romFileBytes;
+    const std::size_t to = row + 1 < rows_.size() ? rows_[row + 1].textAt : std::size_t(text_.size());
+    return QByteArrayView(text_.constData() + from, qsizetype(to - from));
 }
 
 QString RomTable::ArchiveName(std::size_t row) const
@@ -74,7 +81,9 @@ void RomTable::SetCategory(std::size_t row, const QString& category)
 void RomTable::SetArchive(std::size_t row, std::int64_t size, const QString& archiveName)
 {
     rows_[row].inDisk = true;
-    rows_[row].size = size;
+    if (sizes_.size() <= row)
+        sizes_.resize(rows_.size());
+    sizes_[row] = size;
     if (archiveName.isEmpty())
         archiveNames_.erase(row);
     else
@@ -84,7 +93,8 @@ void RomTable::SetArchive(std::size_t row, std::int64_t size, const QString& arc
 void RomTable::ClearArchive(std::size_t row)
 {
     rows_[row].inDisk = false;
-    rows_[row].size = 0;
+    if (row < sizes_.size())
+        sizes_[row] = 0;
     archiveNames_.erase(row);
 }
 

@@ -19,7 +19,8 @@ namespace quarvel {
 // Every machine of the imported list, in list order, held compactly: a list of a million tiny
 // machines must fit beside its own text. Names and descriptions sit one after the other in one
 // UTF-8 buffer, the texts that machines share are numbers into SharedTexts, and the rare archive
-// spelled otherwise than its machine is kept aside.
+// spelled otherwise than its machine is kept aside. Archive sizes are kept only once some machine
+// has an archive, so an import never holds them.
 class RomTable {
 public:
     class const_iterator {
@@ -69,7 +70,7 @@ public:
     const QString& Manufacturer(std::size_t row) const { return texts_.Text(rows_[row].manufacturer); }
     bool IsClone(std::size_t row) const { return rows_[row].isClone; }
     bool InDisk(std::size_t row) const { return rows_[row].inDisk; }
-    std::int64_t Size(std::size_t row) const { return rows_[row].size; }
+    std::int64_t Size(std::size_t row) const { return row < sizes_.size() ? sizes_[row] : 0; }
     QString ArchiveName(std::size_t row) const;
     // Changes whenever a machine is added or a text of one changes, and differs between any two
     // tables that were filled apart: whoever keeps something built from the texts compares it.
@@ -82,22 +83,25 @@ public:
     void ClearArchive(std::size_t row);
 
 private:
-    // 32 bytes a machine besides its two texts.
+    // The description runs from the end of the name to where the next row's texts start.
     struct Row {
         std::uint32_t textAt = 0; // the name, then the description, in text_
-        std::uint32_t gameNameBytes = 0;
         std::uint16_t romFileBytes = 0;
         bool isClone = false;
         bool inDisk = false;
         std::uint32_t category = 0;
         std::uint32_t year = 0;
         std::uint32_t manufacturer = 0;
-        std::int64_t size = 0;
     };
+    // A list of a million machines holds a million rows while it is imported: each byte more in a
+    // row is a megabyte more at the peak, which must stay within twice the list's file size.
+    static_assert(sizeof(Row) <= 20);
 
     void TextsChanged();
 
     std::vector<Row> rows_;
+    // One a row once any machine has an archive, else empty; rows added since read 0.
+    std::vector<std::int64_t> sizes_;
     std::uint64_t textsVersion_ = 0;
     QByteArray text_;
     SharedTexts texts_;
