@@ -221,11 +221,10 @@ struct ImportedTables {
     MachineKnowledge knowledge;
 };
 
-template <typename ListText>
-ImportedTables ImportFile(const QString& path)
+// The tables parse gives with a category list and sinks of its own.
+template <typename Parse>
+ImportedTables ImportWith(const Parse& parse)
 {
-    ListText text;
-    text.LoadFromFile(path);
     ImportedTables tables;
     CategoryTable categories;
     StringList names;
@@ -233,8 +232,25 @@ ImportedTables ImportFile(const QString& path)
     test::RecordingLog log;
     RecordingProgress progress;
     CountingPump pump;
-    MachineListImport::Parse(text, categories, MachineTables{tables.romList, tables.knowledge}, {log, progress, pump});
+    parse(categories, MachineTables{tables.romList, tables.knowledge}, OperationReporting{log, progress, pump});
     return tables;
+}
+
+template <typename ListText>
+ImportedTables ImportFile(const QString& path)
+{
+    ListText text;
+    text.LoadFromFile(path);
+    return ImportWith([&text](const CategoryTable& categories, MachineTables tables, OperationReporting reporting) {
+        MachineListImport::Parse(text, categories, tables, reporting);
+    });
+}
+
+ImportedTables ImportFileInPieces(const QString& path, qsizetype pieceBytes)
+{
+    return ImportWith([&](const CategoryTable& categories, MachineTables tables, OperationReporting reporting) {
+        MachineListImport::ParseFile(path, categories, tables, reporting, pieceBytes);
+    });
 }
 
 void ExpectSameRecords(const RomTable& inPlace, const RomTable& lines)
@@ -272,20 +288,6 @@ TEST(MachineListImport, ListReadInPlaceGivesTheRecordsOfItsLinesText)
     }
     EXPECT_EQ(ImportFile<ListText>(folder.filePath(QStringLiteral("list0.xml"))).romList[0].GameName(),
               QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\n"));
-}
-
-ImportedTables ImportFileInPieces(const QString& path, qsizetype pieceBytes)
-{
-    ImportedTables tables;
-    CategoryTable categories;
-    StringList names;
-    categories.Build(test::Compress("[Maze]\r\nab\r\n"), names);
-    test::RecordingLog log;
-    RecordingProgress progress;
-    CountingPump pump;
-    MachineListImport::ParseFile(path, categories, MachineTables{tables.romList, tables.knowledge},
-                                 {log, progress, pump}, pieceBytes);
-    return tables;
 }
 
 // What the knowledge says of each machine, by name rather than by number.
@@ -379,6 +381,34 @@ TEST(MachineListImport, ListTextKeepsWhatItReadWhenTheFileIsCutShortOrDeleted)
     EXPECT_EQ(text.Text(), machines);
 }
 
+// Keeps cutting the list short and writing it anew, as running "mame -listxml > list.xml" again
+// does, for as long as it lives.
+class ListRewriter {
+public:
+    ListRewriter(const QString& path, const QByteArray& text)
+        : thread_([this, path, text] {
+            while (!done_.load()) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadWrite)) {
+                    file.resize(text.size() / 3);
+                    file.resize(0);
+                    file.write(text);
+                }
+            }
+        })
+    {
+    }
+    ~ListRewriter()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 // Another program cutting the list short or writing it anew while it is read must give a clear
 // error or a text the file really held, never a signal or a list that never was.
 TEST(MachineListImport, ListTextChangedWhileReadGivesAnErrorOrWhatTheFileHeld)
@@ -387,17 +417,7 @@ TEST(MachineListImport, ListTextChangedWhileReadGivesAnErrorOrWhatTheFileHeld)
     const QString list = folder.filePath(QStringLiteral("list.xml"));
     const QByteArray machines = QByteArray("<machine name=\"a\">\n</machine>\n").repeated(400000);
     test::WriteFile(list, machines);
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        while (!done.load()) {
-            QFile file(list);
-            if (file.open(QIODevice::ReadWrite)) {
-                file.resize(machines.size() / 3);
-                file.resize(0);
-                file.write(machines);
-            }
-        }
-    });
+    const ListRewriter rewriter(list, machines);
     // The writer must catch a read in the middle at least once; on a busy machine that may take
     // many rounds.
     int refused = 0;
@@ -412,8 +432,6 @@ TEST(MachineListImport, ListTextChangedWhileReadGivesAnErrorOrWhatTheFileHeld)
             ++refused;
         }
     }
-    done = true;
-    writer.join();
     EXPECT_GT(refused, 0);
 }
 
@@ -429,17 +447,7 @@ TEST(MachineListImport, ListChangedWhileReadInPiecesGivesAnErrorOrWhatTheFileHel
     for (int i = 0; i < count; ++i)
         machines += QStringLiteral("<machine name=\"m%1\"></machine>\n").arg(i, 6, 10, QChar(u'0')).toUtf8();
     test::WriteFile(list, machines);
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        while (!done.load()) {
-            QFile file(list);
-            if (file.open(QIODevice::ReadWrite)) {
-                file.resize(machines.size() / 3);
-                file.resize(0);
-                file.write(machines);
-            }
-        }
-    });
+    const ListRewriter rewriter(list, machines);
     int refused = 0;
     for (int round = 0; round < 20 || (refused == 0 && round < 500); ++round) {
         try {
@@ -455,8 +463,6 @@ TEST(MachineListImport, ListChangedWhileReadInPiecesGivesAnErrorOrWhatTheFileHel
             ++refused;
         }
     }
-    done = true;
-    writer.join();
     EXPECT_GT(refused, 0);
 }
 
