@@ -38,6 +38,8 @@ ElementScan::ElementScan(QByteArrayView name)
 
 void ElementScan::Feed(QByteArrayView piece)
 {
+    // The closing tags are found on a second thread while this one finds the opening tags: each
+    // search is a pass over the piece, the longest part of scanning a big list.
     const bool twoThreads = piece.size() >= TwoThreadBytes;
     std::future<std::vector<qsizetype>> pieceExits = std::async(
         twoThreads ? std::launch::async : std::launch::deferred,
