@@ -11,8 +11,15 @@ build=${2:-build}
 list=${3:-}
 rounds=${4:-3}
 root=$(git rev-parse --show-toplevel)
-earlier=${TMPDIR:-/tmp}/quarvel-import-$(git rev-parse --short "$commit")
+folder=${TMPDIR:-/tmp}/quarvel-import-$(git rev-parse --short "$commit")
+earlier=$folder/tree
 
+# A build finds the shared category list beside its source: without it the earlier side would
+# import without categories and do less work than this one.
+if [ -d "$root/../shared" ] && [ ! -e "$folder/shared" ]; then
+  mkdir -p "$folder"
+  ln -s "$(cd "$root/../shared" && pwd)" "$folder/shared"
+fi
 if [ ! -x "$earlier/build/bench/import/bench_import" ]; then
   [ -d "$earlier" ] || git -C "$root" worktree add --detach "$earlier" "$commit"
   cmake -S "$earlier" -B "$earlier/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
