@@ -18,20 +18,6 @@ namespace quarvel {
 
 namespace {
 
-// The scanner hands out texts as written; MAME writes "&amp;", "&lt;", "&gt;" and "&quot;" in
-// titles and makers, which the user, the filter and the file names must see decoded.
-void FillRecord(RomRecord& rom, const TLibXML2& scanner, quint32 node, const QString& machine,
-                const CategoryTable& categories)
-{
-    rom.RomFile = DecodeXmlEntities(scanner.GetSubItemOf(node, machine, QStringLiteral("name")));
-    rom.GameName = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("description")));
-    rom.Year = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("year")));
-    // Decoding never empties a text, so only whether the attribute is there counts.
-    rom.IsClone = !scanner.GetSubItemOf(node, machine, QStringLiteral("cloneof")).isEmpty();
-    rom.Manufacturer = DecodeXmlEntities(scanner.GetItemCaseOf(node, QStringLiteral("manufacturer")));
-    rom.Category = categories.FindCategory(rom.RomFile);
-}
-
 // A machine whose name cannot be its archive's file name is left out of every table, so that no
 // file action, count or list ever sees it.
 void LogSkippedMachine(const QString& name, LogSink& log)
@@ -61,10 +47,19 @@ void ReadKnowledgeFromFront(MachineKnowledgeReader& reader)
 
 } // namespace
 
+MachineTablesBuilder::RecordTags::RecordTags(const QString& machineElement)
+    : name(machineElement, QStringLiteral("name"))
+    , cloneOf(machineElement, QStringLiteral("cloneof"))
+    , description(QStringLiteral("description"))
+    , year(QStringLiteral("year"))
+    , manufacturer(QStringLiteral("manufacturer"))
+{
+}
+
 MachineTablesBuilder::MachineTablesBuilder(std::size_t machines, const QString& machineElement,
                                            const CategoryTable& categories, MachineTables tables,
                                            OperationReporting reporting)
-    : machineElement_(machineElement)
+    : tags_(machineElement)
     , categories_(categories)
     , tables_(tables)
     , reporting_(reporting)
@@ -96,7 +91,7 @@ void MachineTablesBuilder::AddRecords(const TLibXML2& scanner)
             reporting_.progress.SetPosition(ProgressValue(added_ + 1));
             reporting_.pump.ProcessEvents();
         }
-        FillRecord(record_, scanner, node, machineElement_, categories_);
+        FillRecord(scanner, node);
         if (!IsArchiveBaseName(record_.RomFile)) {
             LogSkippedMachine(record_.RomFile, reporting_.log);
             skippedNodes_.push_back(added_);
@@ -104,6 +99,19 @@ void MachineTablesBuilder::AddRecords(const TLibXML2& scanner)
         }
         tables_.RomList.Append(record_);
     }
+}
+
+// The scanner hands out texts as written; MAME writes "&amp;", "&lt;", "&gt;" and "&quot;" in
+// titles and makers, which the user, the filter and the file names must see decoded.
+void MachineTablesBuilder::FillRecord(const TLibXML2& scanner, quint32 node)
+{
+    record_.RomFile = DecodeXmlEntities(scanner.GetSubItemOf(node, tags_.name));
+    record_.GameName = DecodeXmlEntities(scanner.GetItemCaseOf(node, tags_.description));
+    record_.Year = DecodeXmlEntities(scanner.GetItemCaseOf(node, tags_.year));
+    // Decoding never empties a text, so only whether the attribute is there counts.
+    record_.IsClone = !scanner.GetSubItemOf(node, tags_.cloneOf).isEmpty();
+    record_.Manufacturer = DecodeXmlEntities(scanner.GetItemCaseOf(node, tags_.manufacturer));
+    record_.Category = categories_.FindCategory(record_.RomFile);
 }
 
 void MachineTablesBuilder::Finish()

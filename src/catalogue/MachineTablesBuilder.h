@@ -4,6 +4,7 @@
 #include "catalogue/MachineListImport.h"
 #include "catalogue/MachineTraits.h"
 #include "catalogue/RomRecord.h"
+#include "markup/TLibXML2.h"
 #include "reporting/OperationReporting.h"
 
 #include <QString>
@@ -14,7 +15,6 @@
 namespace quarvel {
 
 class CategoryTable;
-class TLibXML2;
 
 // Fills the machine tables from the scanned nodes of a machine list, all in one scanner or in
 // pieces of consecutive nodes, so that a big list need not be held whole while its tables grow.
@@ -31,9 +31,20 @@ public:
     void Finish();
 
 private:
-    void AddRecords(const TLibXML2& scanner);
+    // The tags of a record's fields, made once for every machine of the list.
+    struct RecordTags {
+        explicit RecordTags(const QString& machineElement);
+        TLibXML2::AttributeTag name;
+        TLibXML2::AttributeTag cloneOf;
+        TLibXML2::ChildTag description;
+        TLibXML2::ChildTag year;
+        TLibXML2::ChildTag manufacturer;
+    };
 
-    const QString machineElement_;
+    void AddRecords(const TLibXML2& scanner);
+    void FillRecord(const TLibXML2& scanner, quint32 node);
+
+    const RecordTags tags_;
     const CategoryTable& categories_;
     MachineTables tables_;
     OperationReporting reporting_;

@@ -343,13 +343,27 @@ bool TLibXML2::FindItem(const QString& tag, QByteArrayView& item) const
     return ItemAfterTag(nodeData_, FindFolded(nodeData_, foldedTag), foldedTag.size(), item);
 }
 
-bool TLibXML2::FindItemCase(QByteArrayView node, const QString& tag, QByteArrayView& item) const
+bool TLibXML2::FindItemCase(QByteArrayView node, QByteArrayView exactTag, QByteArrayView& item) const
 {
     item = {};
     if (data_.isEmpty())
         return false;
-    const QByteArray exactTag = tag.toUtf8();
     return ItemAfterTag(node, Find(node, exactTag, 0), exactTag.size(), item);
+}
+
+TLibXML2::ChildTag::ChildTag(const QString& it)
+    : open((u'<' + it + u'>').toUtf8())
+{
+}
+
+TLibXML2::AttributeTag::AttributeTag(const QString& it, const QString& sub)
+    : open('<' + it.toUtf8())
+    , foldedOpen(FoldedAscii(open + ' '))
+    // The leading space keeps "of" from matching the end of "cloneof", the "=" and the quote
+    // keep it from matching the start of a longer name.
+    , marker(' ' + sub.toUtf8() + "=\"")
+    , foldedMarker(FoldedAscii(marker))
+{
 }
 
 QString TLibXML2::GetItem(const QString& it) const
@@ -363,15 +377,20 @@ QString TLibXML2::GetItem(const QString& it) const
 QString TLibXML2::GetItemCase(const QString& it) const
 {
     QByteArrayView item;
-    if (!FindItemCase(nodeData_, u'<' + it + u'>', item))
+    if (!FindItemCase(nodeData_, ChildTag(it).open, item))
         return {};
     return WithoutCDataMarkers(TextOf(item));
 }
 
 QString TLibXML2::GetItemCaseOf(quint32 node, const QString& it) const
 {
+    return GetItemCaseOf(node, ChildTag(it));
+}
+
+QString TLibXML2::GetItemCaseOf(quint32 node, const ChildTag& tag) const
+{
     QByteArrayView item;
-    if (!FindItemCase(OwnText(node), u'<' + it + u'>', item))
+    if (!FindItemCase(OwnText(node), tag.open, item))
         return {};
     return WithoutCDataMarkers(TextOf(FieldBytes(item)));
 }
@@ -383,28 +402,29 @@ qint32 TLibXML2::GetItemInt(const QString& it) const
 
 QString TLibXML2::GetSubItem(const QString& it, const QString& sub) const
 {
-    return SubItemIn(nodeData_, it, sub, nodeData_.size());
+    return SubItemIn(nodeData_, AttributeTag(it, sub), nodeData_.size());
 }
 
 QString TLibXML2::GetSubItemOf(quint32 node, const QString& it, const QString& sub) const
 {
-    return SubItemIn(OwnText(node), it, sub, MaxFieldBytes);
+    return GetSubItemOf(node, AttributeTag(it, sub));
 }
 
-QString TLibXML2::SubItemIn(QByteArrayView node, const QString& it, const QString& sub, qsizetype maxBytes) const
+QString TLibXML2::GetSubItemOf(quint32 node, const AttributeTag& tag) const
 {
-    const QByteArray open = '<' + it.toUtf8();
-    if (FindFolded(node, FoldedAscii(open + ' ')) == NotFound)
+    return SubItemIn(OwnText(node), tag, MaxFieldBytes);
+}
+
+QString TLibXML2::SubItemIn(QByteArrayView node, const AttributeTag& tag, qsizetype maxBytes) const
+{
+    if (FindFolded(node, tag.foldedOpen) == NotFound)
         return {};
     // The presence tests ignore letter case but the cuts need the exact text; where only
     // another letter case occurs nothing is cut.
-    const QByteArrayView tag = BeforeFirst(AfterFirst(node, open), ">");
-    // The leading space keeps "of" from matching the end of "cloneof", the "=" and the
-    // quote keep it from matching the start of a longer name.
-    const QByteArray marker = ' ' + sub.toUtf8() + "=\"";
-    if (FindFolded(tag, FoldedAscii(marker)) == NotFound)
+    const QByteArrayView attributes = BeforeFirst(AfterFirst(node, tag.open), ">");
+    if (FindFolded(attributes, tag.foldedMarker) == NotFound)
         return {};
-    return TextOf(Utf8Prefix(BeforeFirst(AfterFirst(tag, marker), "\""), maxBytes));
+    return TextOf(Utf8Prefix(BeforeFirst(AfterFirst(attributes, tag.marker), "\""), maxBytes));
 }
 
 void TLibXML2::LoadFromFile(const QString& tf)

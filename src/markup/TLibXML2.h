@@ -72,12 +72,29 @@ public:
     // field, and it keeps one hostile field of hundreds of megabytes from taking as much again.
     static constexpr qsizetype MaxFieldBytes = 64 * 1024;
 
+    // A child element's opening tag "<it>", made once for the reads of many nodes.
+    struct ChildTag {
+        explicit ChildTag(const QString& it);
+        QByteArray open;
+    };
+    // Attribute sub of element it, in the forms SubItemIn searches for, made once for the reads
+    // of many nodes.
+    struct AttributeTag {
+        AttributeTag(const QString& it, const QString& sub);
+        QByteArray open; // "<it"
+        QByteArray foldedOpen; // "<it " with its ASCII letters folded
+        QByteArray marker; // " sub=\""
+        QByteArray foldedMarker;
+    };
+
     // As LoadNode(node) followed by GetItemCase or GetSubItem, without copying the node:
     // reading every node of a list of hundreds of megabytes copies it all once more. They read
     // the node's own text only, up to the start of the next node, so that nested nodes are not
     // read once for each node around them, and give at most MaxFieldBytes of a text.
     QString GetItemCaseOf(quint32 node, const QString& it) const;
+    QString GetItemCaseOf(quint32 node, const ChildTag& tag) const;
     QString GetSubItemOf(quint32 node, const QString& it, const QString& sub) const;
+    QString GetSubItemOf(quint32 node, const AttributeTag& tag) const;
 
     // Node number node's own text as scanned, up to the start of the next node; empty outside
     // 1 to Nodes().
@@ -117,8 +134,8 @@ private:
     QByteArrayView NodeText(quint32 node) const;
     QByteArrayView OwnText(quint32 node) const;
     bool FindItem(const QString& tag, QByteArrayView& item) const;
-    bool FindItemCase(QByteArrayView node, const QString& tag, QByteArrayView& item) const;
-    QString SubItemIn(QByteArrayView node, const QString& it, const QString& sub, qsizetype maxBytes) const;
+    bool FindItemCase(QByteArrayView node, QByteArrayView exactTag, QByteArrayView& item) const;
+    QString SubItemIn(QByteArrayView node, const AttributeTag& tag, qsizetype maxBytes) const;
     QString TextOf(QByteArrayView utf8) const;
 
     // Entry k-1: 1-based position of the first and of the last character of node k.
