@@ -77,27 +77,16 @@ void ElementScan::AddStarts(QByteArrayView text, qsizetype firstIndex)
 void ElementScan::CloseNodes(const std::vector<qsizetype>& exitIndexes)
 {
     anyExit_ = anyExit_ || !exitIndexes.empty();
-    // Every node that starts before these closing tags is known by now. A closing tag that finds
-    // every known node closed comes before the next node's start: it closes nothing.
+    // Every node that starts before these closing tags is known by now. A closing tag before the
+    // start of the first node not yet closed closes nothing, wherever the pieces end.
     for (const qsizetype exitAt : exitIndexes) {
-        if (cursor_ >= starts_.size())
-            continue;
-        const auto end = quint32(exitAt);
-        ends_[cursor_] = end;
-        if (end > starts_[cursor_])
-            ++cursor_;
+        if (cursor_ < starts_.size() && quint32(exitAt) > starts_[cursor_])
+            ends_[cursor_++] = quint32(exitAt);
     }
 }
 
 void ElementScan::Finish()
 {
-    // A closing tag before a node that no later one closes leaves an end before the start, which
-    // reads as an empty node; whether a piece saw that tag depends on where the pieces end, so
-    // such an end is made 0, as for a node no closing tag reached.
-    for (std::size_t k = cursor_; k < starts_.size(); ++k) {
-        if (ends_[k] < starts_[k])
-            ends_[k] = 0;
-    }
     if (anyExit_ || starts_.empty())
         return;
     for (std::size_t k = 0; k + 1 < starts_.size(); ++k)

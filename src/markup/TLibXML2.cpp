@@ -243,7 +243,7 @@ bool TLibXML2::SetMainNode(const QString& it, bool Extended)
     if (firstEntry == NotFound)
         return false;
     if (Extended)
-        ScanExtended();
+        ScanExtended(name);
     else
         ScanPlain(firstEntry);
     return true;
@@ -266,9 +266,9 @@ void TLibXML2::ScanPlain(qsizetype firstEntry)
     nodes_ = static_cast<quint32>(nodeLocsStart_.size());
 }
 
-void TLibXML2::ScanExtended()
+void TLibXML2::ScanExtended(QByteArrayView name)
 {
-    ElementScan scan(QByteArrayView(entryNode_).sliced(1, entryNode_.size() - 2));
+    ElementScan scan(name);
     scan.Feed(data_);
     scan.Finish();
     nodes_ = scan.Nodes();
@@ -286,8 +286,8 @@ void TLibXML2::AssignPiece(QByteArrayView piece, quint32 pieceStart, std::span<c
     nodeLocsEnd_.resize(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k) {
         nodeLocsStart_[k] = starts[k] - shift;
-        // An end before the start reads as an empty node, as one never closed does.
-        nodeLocsEnd_[k] = ends[k] < starts[k] ? 0 : ends[k] - shift;
+        // 0 stays 0: a node no closing tag reached.
+        nodeLocsEnd_[k] = ends[k] == 0 ? 0 : ends[k] - shift;
     }
     nodes_ = quint32(starts.size());
 }

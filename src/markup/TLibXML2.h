@@ -130,7 +130,7 @@ public:
 
 private:
     void ScanPlain(qsizetype firstEntry);
-    void ScanExtended();
+    void ScanExtended(QByteArrayView name);
     QByteArrayView NodeText(quint32 node) const;
     QByteArrayView OwnText(quint32 node) const;
     bool FindItem(const QString& tag, QByteArrayView& item) const;
