@@ -21,9 +21,11 @@ namespace {
 // MAME before 0.162 and the datafiles of set managers call a machine a game.
 const QString MachineElements[] = {QStringLiteral("machine"), QStringLiteral("game")};
 
-void FillFromScanner(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
-                     OperationReporting reporting)
+// Fills the tables from the whole text the scanner holds; gives the time it took.
+std::int64_t FillFromScanner(TLibXML2& scanner, const CategoryTable& categories, MachineTables tables,
+                             OperationReporting reporting)
 {
+    const Stopwatch stopwatch;
     QString machine = MachineElements[0];
     if (!scanner.SetMainNode(machine, true) || scanner.Nodes() == 0) {
         machine = MachineElements[1];
@@ -32,6 +34,7 @@ void FillFromScanner(TLibXML2& scanner, const CategoryTable& categories, Machine
     MachineTablesBuilder builder(scanner.Nodes(), machine, categories, tables, reporting);
     builder.Add(scanner);
     builder.Finish();
+    return stopwatch.ElapsedMs();
 }
 
 // Where the nodes of one element lie in a list file.
@@ -60,6 +63,12 @@ std::optional<FileScan> ScanFile(ListFileReader& file, const QString& element, q
         return std::nullopt;
     scan.Finish();
     return FileScan{element, std::move(scan.Starts()), std::move(scan.Ends())};
+}
+
+// A sixteenth of the list keeps the piece a small part of what the import holds.
+qsizetype PieceBytesFor(qint64 fileBytes)
+{
+    return qsizetype(std::clamp<qint64>(fileBytes / 16, 1 << 20, 16 << 20));
 }
 
 std::optional<FileScan> ScanMachines(ListFileReader& file, qsizetype pieceBytes, QByteArray& piece, EventPump& pump)
@@ -102,21 +111,17 @@ void FillFromFile(ListFileReader& file, const FileScan& scan, qsizetype pieceByt
 std::int64_t MachineListImport::Parse(const TextLines& xmlLines, const CategoryTable& categories, MachineTables tables,
                                       OperationReporting reporting)
 {
-    const Stopwatch stopwatch;
     TLibXML2 scanner;
     scanner.AssignLines(xmlLines);
-    FillFromScanner(scanner, categories, tables, reporting);
-    return stopwatch.ElapsedMs();
+    return FillFromScanner(scanner, categories, tables, reporting);
 }
 
 std::int64_t MachineListImport::Parse(const ListText& xmlText, const CategoryTable& categories, MachineTables tables,
                                       OperationReporting reporting)
 {
-    const Stopwatch stopwatch;
     TLibXML2 scanner;
     scanner.AssignInPlace(xmlText);
-    FillFromScanner(scanner, categories, tables, reporting);
-    return stopwatch.ElapsedMs();
+    return FillFromScanner(scanner, categories, tables, reporting);
 }
 
 std::int64_t MachineListImport::ParseFile(const QString& path, const CategoryTable& categories, MachineTables tables,
@@ -139,12 +144,6 @@ std::int64_t MachineListImport::ParseFile(const QString& path, const CategoryTab
     file.CheckUnchanged();
     builder.Finish();
     return stopwatch.ElapsedMs();
-}
-
-qsizetype MachineListImport::PieceBytesFor(qint64 fileBytes)
-{
-    // A sixteenth of the list keeps the piece a small part of what the import holds.
-    return qsizetype(std::clamp<qint64>(fileBytes / 16, 1 << 20, 16 << 20));
 }
 
 QString MachineListImport::SummaryLine(qsizetype originals, qsizetype clones, std::int64_t parseMs)

@@ -34,14 +34,12 @@ public:
     static std::int64_t Parse(const ListText& xmlText, const CategoryTable& categories, MachineTables tables,
                               OperationReporting reporting);
     // The same records from the list file at path, read twice a piece at a time (to find the
-    // machines, then to read them) so that the file is never held whole; pieceBytes 0 takes
-    // PieceBytesFor the file. Throws as ListFileReader does, "The list changed while it was
-    // read." included, and leaves the tables to be thrown away then. A file that is not UTF-8
-    // is decoded whole, as ListText does.
+    // machines, then to read them) so that the file is never held whole; pieceBytes 0 takes a
+    // sixteenth of the file, from 1 to 16 MiB. Throws as ListFileReader does, "The list changed
+    // while it was read." included, and leaves the tables to be thrown away then. A file that is
+    // not UTF-8 is decoded whole, as ListText does.
     static std::int64_t ParseFile(const QString& path, const CategoryTable& categories, MachineTables tables,
                                   OperationReporting reporting, qsizetype pieceBytes = 0);
-    // How many bytes of a list of fileBytes are read at a time.
-    static qsizetype PieceBytesFor(qint64 fileBytes);
 
     // The log line that sums up an import.
     static QString SummaryLine(qsizetype originals, qsizetype clones, std::int64_t parseMs);

@@ -201,7 +201,7 @@ ImportOutcome Session::LoadRomList(const QString& location, const std::function<
             return *failed;
     }
     reporting_.log.AppendLine(QStringLiteral("Loading XML.."));
-    // Read into a text and tables of their own: a refused list leaves the loaded one in place.
+    // Read into tables of their own: a refused list leaves the loaded one in place.
     RomTable roms;
     MachineKnowledge knowledge;
     const std::int64_t parseMs = MachineListImport::ParseFile(listPath, categories_, MachineTables{roms, knowledge},
