@@ -68,6 +68,9 @@ public:
     const QString& Category(std::size_t row) const { return texts_.Text(rows_[row].category); }
     const QString& Year(std::size_t row) const { return texts_.Text(rows_[row].year); }
     const QString& Manufacturer(std::size_t row) const { return texts_.Text(rows_[row].manufacturer); }
+    QByteArrayView CategoryUtf8(std::size_t row) const { return texts_.Utf8(rows_[row].category); }
+    QByteArrayView YearUtf8(std::size_t row) const { return texts_.Utf8(rows_[row].year); }
+    QByteArrayView ManufacturerUtf8(std::size_t row) const { return texts_.Utf8(rows_[row].manufacturer); }
     bool IsClone(std::size_t row) const { return rows_[row].isClone; }
     bool InDisk(std::size_t row) const { return rows_[row].inDisk; }
     std::int64_t Size(std::size_t row) const { return row < sizes_.size() ? sizes_[row] : 0; }

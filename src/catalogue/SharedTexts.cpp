@@ -4,6 +4,7 @@ namespace quarvel {
 
 SharedTexts::SharedTexts()
     : texts_(1)
+    , utf8_(1)
 {
 }
 
@@ -16,6 +17,7 @@ std::uint32_t SharedTexts::NumberOf(const QString& text)
         return *found;
     const auto number = std::uint32_t(texts_.size());
     texts_.push_back(text);
+    utf8_.push_back(text.toUtf8());
     numbers_.insert(text, number);
     return number;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -17,9 +19,12 @@ public:
     // The number of text; equal texts get the same number, and the empty text is number 0.
     std::uint32_t NumberOf(const QString& text);
     const QString& Text(std::uint32_t number) const { return texts_[number]; }
+    // The same text in UTF-8, made once for whoever reads the texts of every machine as bytes.
+    QByteArrayView Utf8(std::uint32_t number) const { return utf8_[number]; }
 
 private:
     std::vector<QString> texts_;
+    std::vector<QByteArray> utf8_;
     QHash<QString, std::uint32_t> numbers_;
 };
 

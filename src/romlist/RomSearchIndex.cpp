@@ -46,13 +46,10 @@ void RomSearchIndex::BuildText(const RomTable& roms)
     partings_.reserve(roms.size() * FieldCount);
     for (std::size_t row = 0; row < roms.size(); ++row) {
         rowStarts_.push_back(text_.size());
-        // The table holds names and descriptions in UTF-8 already.
-        const QByteArray category = roms.Category(row).toUtf8();
-        const QByteArray year = roms.Year(row).toUtf8();
-        const QByteArray manufacturer = roms.Manufacturer(row).toUtf8();
-        // The order in which the filter text is looked for.
-        const QByteArrayView fields[FieldCount] = {roms.RomFileUtf8(row), roms.GameNameUtf8(row), category, year,
-                                                   manufacturer};
+        // The order in which the filter text is looked for; the table holds every field in UTF-8.
+        const QByteArrayView fields[FieldCount] = {roms.RomFileUtf8(row), roms.GameNameUtf8(row),
+                                                   roms.CategoryUtf8(row), roms.YearUtf8(row),
+                                                   roms.ManufacturerUtf8(row)};
         for (const QByteArrayView field : fields) {
             AppendFolded(text_, field);
             partings_.push_back(text_.size());
